@@ -1,0 +1,124 @@
+// Start-up, the main screen, the menu loop and shutdown.
+#include "frontend/menu.h"
+
+#include <new>
+
+#include "console/console_helpers.h"
+#include "frontend/coordinate_window.h"
+#include "frontend/formula_entry.h"
+#include "frontend/state.h"
+#include "frontend/value_calculation.h"
+#include "graph/plot.h"
+#include "platform/bgi.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "platform/host.h"
+
+bool fail_screen_save_allocation = false;
+
+namespace {
+
+// A start-up failure: the message goes out once the host is given back.
+[[noreturn]] void refuse(const char* message, int code) {
+  platform::exit_with_message(message, code);
+}
+
+void start_graphics() {
+  int driver = bgi::DETECT, mode = 0;
+  bgi::detectgraph(&driver, &mode);
+  if (driver != bgi::EGA && driver != bgi::VGA)
+    refuse("Tämä ohjelma toimii vain EGA:lla tai VGA:lla\n\r"_cp, 1);
+  if (bgi::registerfarbgidriver(bgi::EGAVGA_driver_far) < 0)
+    refuse("En saa grafiikkaohjainta käyttöön\n\r"_cp, 1);
+  bgi::initgraph(&driver, &mode, "");
+  if (bgi::graphresult() != bgi::grOk) refuse("En pysty vaihtamaan grafiikkaa päälle\n\r"_cp, 1);
+  graph_mode = static_cast<std::int16_t>(mode);
+  max_x = static_cast<std::int16_t>(bgi::getmaxx());
+  max_y = static_cast<std::int16_t>(bgi::getmaxy());
+  bgi::restorecrtmode();
+}
+
+void allocate_screen_save() {
+  if (screen_save == nullptr && !fail_screen_save_allocation)
+    screen_save = new (std::nothrow) unsigned char[conio::SCREEN_BYTES];
+  if (screen_save == nullptr || fail_screen_save_allocation) refuse("Liian vähän muistia\n\r"_cp, 2);
+}
+
+void write_at(int column, int row, int attribute, const char* text) {
+  conio::gotoxy(column, row);
+  conio::textattr(attribute);
+  conio::cputs(text);
+}
+
+void draw_slot_labels() {
+  for (int n = 1; n <= SLOT_COUNT; ++n) {
+    conio::textattr(15);
+    conio::textcolor(slot_colours[n - 1]);
+    conio::gotoxy(8, n + 5);
+    conio::cprintf("%2d)", n);
+  }
+}
+
+void draw_menu_lines() {
+  write_at(3, 17, 15, "Näytä kuvaajat   1-7 muuta yhtälöä   Koordinaatiston muutos   Laske arvoja"_cp);
+  write_at(3, 17, 14, "N");
+  write_at(20, 17, 14, "1");
+  write_at(22, 17, 14, "7");
+  write_at(40, 17, 14, "K");
+  write_at(65, 17, 14, "L");
+  write_at(38, 18, 14, "P");
+  write_at(39, 18, 15, "oistu");
+}
+
+}  // namespace
+
+void start_up() {
+  start_graphics();
+  allocate_screen_save();
+  conio::textmode(conio::BW80);
+  conio::textmode(conio::C80);
+  get_cursor_shape(saved_cursor.start, saved_cursor.end);
+  set_cursor_shape(static_cast<std::int16_t>(saved_cursor.start | CURSOR_HIDDEN), saved_cursor.end);
+  conio::textattr(15);
+  conio::clrscr();
+  reset_slots_and_window();
+}
+
+void write_coordinates_line() {
+  conio::textattr(15);
+  conio::gotoxy(3, 14);
+  conio::clreol();
+  conio::cprintf("Koordinaatisto: X: %#.4g - %#.4g  Y: %#.4g - %#.4g", view_window.x_min,
+                 view_window.x_max, view_window.y_min, view_window.y_max);
+}
+
+void draw_main_screen() {
+  conio::textattr(14);
+  centre_text(1, "V E R T O L A N");
+  centre_text(2, "Versio 1.3");
+  conio::textattr(15);
+  centre_text(4, "Piirrä jopa seitsemän funktion kuvaajat samaan koordinaatistoon."_cp);
+  draw_slot_labels();
+  write_coordinates_line();
+  draw_menu_lines();
+}
+
+void run_menu() {
+  for (;;) {
+    std::int16_t key = choose_key(MENU_KEYS);
+    switch (key) {
+      case 'N': show_graphs(); break;
+      case 'K': change_window(); break;
+      case 'L': calculate_values(); break;
+      case 'P': return;
+      default: edit_formula(key - '1'); break;
+    }
+  }
+}
+
+void shut_down() {
+  conio::textattr(7);
+  conio::window(1, 1, 80, 25);
+  conio::clrscr();
+  set_cursor_shape(saved_cursor.start, saved_cursor.end);
+}

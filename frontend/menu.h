@@ -1,0 +1,18 @@
+// Start-up, the main screen, the menu loop and shutdown.
+#pragma once
+
+inline constexpr const char* MENU_KEYS = "1234567NKLP";
+
+// Checks the adapter, learns the graphics screen, sets colour text mode with
+// the cursor hidden and fills the global state. Ends the program on failure.
+void start_up();
+void draw_main_screen();
+// Runs menu actions until P.
+void run_menu();
+void shut_down();
+
+// Writes the coordinates line of the main screen (row 14) for view_window.
+void write_coordinates_line();
+
+// For tests: make the allocation of screen_save fail.
+extern bool fail_screen_save_allocation;

@@ -1,0 +1,100 @@
+// The graphics kit's detection, initialisation and mode switching.
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/bgi.h"
+#include "platform/screen_state.h"
+
+namespace platform {
+
+static framebuffer_state frame;
+static int adapter = bgi::VGA;
+static bool registration_fails = false;
+static bool init_fails = false;
+
+framebuffer_state& framebuffer() { return frame; }
+
+void set_adapter(int driver) { adapter = driver; }
+
+void set_graphics_failures(bool registration, bool init) {
+  registration_fails = registration;
+  init_fails = init;
+}
+
+}  // namespace platform
+
+namespace bgi {
+
+char EGAVGA_driver_far[] = "EGAVGA";
+
+static int last_result = grOk;
+static bool initialised = false;
+static bool driver_registered = false;
+
+void detectgraph(int* driver, int* mode) {
+  *driver = platform::adapter;
+  *mode = platform::adapter == EGA ? EGAHI : platform::adapter == VGA ? VGAHI : 0;
+}
+
+int registerfarbgidriver(void* driver) {
+  if (platform::registration_fails || driver != EGAVGA_driver_far) return grInvalidDriver;
+  driver_registered = true;
+  return EGA;
+}
+
+static void set_size_for(int driver) {
+  platform::frame.width = 640;
+  platform::frame.height = driver == EGA ? 350 : 480;
+  platform::frame.pixels.assign(
+      static_cast<std::size_t>(platform::frame.width) * platform::frame.height, 0);
+}
+
+void initgraph(int* driver, int* mode, const char*) {
+  if (platform::init_fails || !driver_registered || (*driver != EGA && *driver != VGA)) {
+    last_result = grNotDetected;
+    return;
+  }
+  *mode = *driver == EGA ? EGAHI : VGAHI;
+  set_size_for(*driver);
+  initialised = true;
+  setgraphmode(*mode);
+  last_result = grOk;
+}
+
+int graphresult() {
+  int result = last_result;
+  last_result = grOk;
+  return result;
+}
+
+int getmaxx() { return platform::frame.width - 1; }
+int getmaxy() { return platform::frame.height - 1; }
+
+void setgraphmode(int) {
+  if (!initialised) return;
+  platform::frame.graphics_showing = true;
+  std::fill(platform::frame.pixels.begin(), platform::frame.pixels.end(), 0);
+  platform::reset_drawing_state();
+}
+
+void restorecrtmode() {
+  if (!platform::frame.graphics_showing) return;
+  platform::frame.graphics_showing = false;
+  platform::blank_for_text_mode();
+}
+
+}  // namespace bgi
+
+namespace platform {
+
+void reset_graphics() {
+  frame = framebuffer_state{};
+  adapter = bgi::VGA;
+  registration_fails = false;
+  init_fails = false;
+  bgi::last_result = bgi::grOk;
+  bgi::initialised = false;
+  bgi::driver_registered = false;
+}
+
+}  // namespace platform

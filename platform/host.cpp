@@ -1,0 +1,136 @@
+// Options, the choice of backend, and the ways out.
+#include "platform/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/bgi.h"
+#include "platform/cp437.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/screen_state.h"
+#include "platform/terminal/terminal_backend.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* usage =
+    "usage: vertolan [--adapter vga|ega|cga|mcga|hercules]\n"
+    "                [--graphics auto|sixel|kitty|iterm2|symbols]\n"
+    "                [--keys SCRIPT | --keys-file FILE] [--help] [--version]\n";
+
+[[noreturn]] void usage_error(const std::string& message) {
+  std::fprintf(stderr, "vertolan: %s\n%s", message.c_str(), usage);
+  std::exit(EXIT_USAGE);
+}
+
+bool one_of(const std::string& value, std::initializer_list<const char*> allowed) {
+  for (const char* a : allowed)
+    if (value == a) return true;
+  return false;
+}
+
+std::string read_keys_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) usage_error("cannot read key file " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string script;
+  for (char c : text.str())  // line breaks in a file are layout, not keys
+    if (c != '\n' && c != '\r') script += c;
+  return script;
+}
+
+// The value of option name: "--name=value" or "--name value".
+bool take_option(const char* name, int argc, char** argv, int& i, std::string& value) {
+  std::size_t n = std::strlen(name);
+  if (std::strncmp(argv[i], name, n) != 0) return false;
+  if (argv[i][n] == '=') {
+    value = argv[i] + n + 1;
+    return true;
+  }
+  if (argv[i][n] != '\0') return false;
+  if (i + 1 >= argc) usage_error(std::string("option ") + name + " needs a value");
+  value = argv[++i];
+  return true;
+}
+
+int adapter_code(const std::string& name) {
+  if (name == "ega") return bgi::EGA;
+  if (name == "cga") return bgi::CGA;
+  if (name == "mcga") return bgi::MCGA;
+  if (name == "hercules") return bgi::HERCMONO;
+  return bgi::VGA;
+}
+
+}  // namespace
+
+host_options parse_host_options(int argc, char** argv) {
+  host_options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string value;
+    std::string arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(usage, stdout);
+      std::exit(0);
+    } else if (arg == "--version") {
+      std::puts("vertolan 1.3");
+      std::exit(0);
+    } else if (take_option("--adapter", argc, argv, i, value)) {
+      if (!one_of(value, {"vga", "ega", "cga", "mcga", "hercules"}))
+        usage_error("unknown adapter '" + value + "'");
+      options.adapter = value;
+    } else if (take_option("--graphics", argc, argv, i, value)) {
+      if (!one_of(value, {"auto", "sixel", "kitty", "iterm2", "symbols"}))
+        usage_error("unknown graphics mode '" + value + "'");
+      options.graphics = value;
+    } else if (take_option("--keys-file", argc, argv, i, value)) {
+      options.headless = true;
+      options.key_script = read_keys_file(value);
+    } else if (take_option("--keys", argc, argv, i, value)) {
+      options.headless = true;
+      options.key_script = value;
+    } else {
+      usage_error("unknown option '" + arg + "'");
+    }
+  }
+  return options;
+}
+
+void start_host(const host_options& options) {
+  set_adapter(adapter_code(options.adapter));
+  if (options.headless) {
+    std::vector<script_step> steps;
+    std::string error;
+    if (!parse_key_script(options.key_script, steps, error)) usage_error("bad key script: " + error);
+    install_backend(make_headless_backend(std::move(steps), [] {
+      std::fputs("vertolan: key script ended\n", stderr);
+      exit_program(EXIT_SCRIPT_ENDED);
+    }));
+    return;
+  }
+  std::unique_ptr<backend> terminal = make_terminal_backend(options);
+  if (!terminal) std::exit(1);
+  install_backend(std::move(terminal));
+}
+
+void exit_program(int code) {
+  if (backend* b = current_backend()) b->restore();
+  std::fflush(stdout);
+  std::exit(code);
+}
+
+void exit_with_message(const char* text, int code) {
+  if (backend* b = current_backend()) b->restore();
+  std::string line(text);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  std::string utf8 = cp437::to_utf8(line) + "\n";
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
+  std::exit(code);
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// The in-memory screens behind the console and the graphics kit, as the host
+// backends read them to show the user what the program has drawn. Only
+// platform/ and tests include this.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+struct text_screen_state {
+  std::array<std::uint8_t, 4000> cells;  // character, attribute; rows from the top
+  int mode;                              // text mode in force (2 or 3)
+  int win_left, win_top;                 // window, 1-based screen coordinates
+  int win_right, win_bottom;
+  int attribute;                         // attribute of later output
+  int cursor_x, cursor_y;                // cursor, 1-based screen coordinates
+  int cursor_start, cursor_end;          // cursor shape; start bit 0x20 hides it
+};
+
+struct framebuffer_state {
+  int width = 640, height = 480;         // of the graphics mode
+  std::vector<std::uint8_t> pixels;      // colour 0..15, rows from the top
+  bool graphics_showing = false;         // graphics mode in force (text hidden)
+};
+
+text_screen_state& text_screen();
+framebuffer_state& framebuffer();
+
+// The cursor shape of a freshly set colour text mode.
+inline constexpr int DEFAULT_CURSOR_START = 6;
+inline constexpr int DEFAULT_CURSOR_END = 7;
+
+// Puts the text screen back into its power-on state (mode 3, blank in
+// attribute 7, whole-screen window, cursor at the top left, default shape).
+void reset_text_screen();
+
+// The text screen as the graphics kit's return to text mode leaves it: blank
+// in attribute 7 with the default cursor shape (window and attribute stay).
+void blank_for_text_mode();
+
+}  // namespace platform
+
+namespace platform {
+
+// What detectgraph reports (a bgi driver code); set from --adapter.
+void set_adapter(int driver);
+// For tests of start-up: make driver registration or initgraph fail.
+void set_graphics_failures(bool registration_fails, bool init_fails);
+// Resets the drawing state of the kit as setgraphmode does: colour 15,
+// built-in font, justification (0, 2), position (0, 0).
+void reset_drawing_state();
+// Puts the whole graphics kit back into its state before initgraph.
+void reset_graphics();
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// Test support.
+#include "support/test_host.h"
+
+#include "formula/evaluate.h"
+#include "frontend/menu.h"
+#include "frontend/state.h"
+#include "platform/backend.h"
+#include "platform/bgi.h"
+#include "platform/cp437.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/host.h"
+#include "platform/screen_state.h"
+
+namespace test_host {
+
+void reset() {
+  platform::install_backend(nullptr);
+  platform::reset_text_screen();
+  platform::reset_graphics();
+  reset_slots_and_window();
+  undefined_flag = 0;
+  fail_screen_save_allocation = false;
+}
+
+void feed_keys(const std::string& script) {
+  std::vector<platform::script_step> steps;
+  std::string error;
+  if (!platform::parse_key_script(script, steps, error)) throw std::invalid_argument(error);
+  platform::install_backend(
+      platform::make_headless_backend(std::move(steps), [] { throw keys_used_up(); }));
+}
+
+void start_program(const std::string& adapter) {
+  platform::host_options options;
+  options.adapter = adapter;
+  platform::set_adapter(adapter == "ega" ? bgi::EGA : bgi::VGA);
+  start_up();
+  draw_main_screen();
+}
+
+std::string row_text(int row, int first, int last) {
+  std::string out;
+  const auto& cells = platform::text_screen().cells;
+  for (int col = first; col <= last; ++col)
+    out += static_cast<char>(cells[((row - 1) * 80 + col - 1) * 2]);
+  return out;
+}
+
+std::string row_utf8(int row, int first, int last) { return cp437::to_utf8(row_text(row, first, last)); }
+
+int attribute_at(int column, int row) {
+  return platform::text_screen().cells[((row - 1) * 80 + column - 1) * 2 + 1];
+}
+
+char char_at(int column, int row) {
+  return static_cast<char>(platform::text_screen().cells[((row - 1) * 80 + column - 1) * 2]);
+}
+
+}  // namespace test_host

@@ -1,0 +1,35 @@
+// Test support: a clean platform and program state, keys fed from a script,
+// and views of the in-memory text screen.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace test_host {
+
+// Thrown when the program waits for a key and the fed keys are used up.
+struct keys_used_up : std::runtime_error {
+  keys_used_up() : std::runtime_error("the test's keys are used up") {}
+};
+
+// Resets the text screen, the graphics kit, the global records and the
+// formula engine's flags; no backend is installed.
+void reset();
+
+// Installs a headless backend that plays script (key script syntax) and then
+// throws keys_used_up.
+void feed_keys(const std::string& script);
+
+// Runs start-up as the program does (VGA unless adapter says otherwise) with
+// the main screen drawn.
+void start_program(const std::string& adapter = "vga");
+
+// Character bytes (code page 437) of screen row (1-based), columns first..last.
+std::string row_text(int row, int first = 1, int last = 80);
+// The same as UTF-8.
+std::string row_utf8(int row, int first = 1, int last = 80);
+// Attribute of the cell at column, row (1-based screen coordinates).
+int attribute_at(int column, int row);
+char char_at(int column, int row);
+
+}  // namespace test_host
