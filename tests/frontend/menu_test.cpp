@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "console/console_helpers.h"
@@ -52,7 +53,9 @@ TEST_F(MainScreen, AttributesOfTitlesSlotsAndMenuLetters) {
     EXPECT_EQ(test_host::attribute_at(c.column, c.row), c.attribute) << c.column << "," << c.row;
   const int colours[] = {15, 9, 12, 10, 14, 11, 13};
   for (int n = 1; n <= 7; ++n) {
-    EXPECT_EQ(test_host::row_text(n + 5, 8, 11), " " + std::to_string(n) + ") ");
+    char label[8];
+    std::snprintf(label, sizeof label, " %d) ", n);
+    EXPECT_EQ(test_host::row_text(n + 5, 8, 11), label);
     for (int column = 8; column <= 10; ++column)
       EXPECT_EQ(test_host::attribute_at(column, n + 5), colours[n - 1]);
   }
