@@ -1,0 +1,51 @@
+// Key decoding: the bytes a terminal sends, turned into the PC's bioskey
+// values (scan code in the high byte, character code in the low byte).
+//
+// The decoder does no I/O and reads no clock: the caller feeds it the bytes as
+// they arrive together with the time that passed since the previous feed, so
+// a lone Esc is told apart from the start of an escape sequence by the gap
+// after it. Answers to the backend's queries arrive on the same input; they are
+// recorded, never delivered as keys.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Milliseconds of silence after which a lone ESC is the Esc key.
+inline constexpr int ESC_WAIT_MS = 30;
+// Milliseconds of silence after which an unfinished sequence is dropped.
+inline constexpr int SEQUENCE_WAIT_MS = 100;
+
+// What the terminal said about itself in its answers.
+struct terminal_answers {
+  bool device_attributes = false;  // a primary device attributes (DA1) answer came
+  bool sixel = false;              // that answer lists sixel graphics (parameter 4)
+};
+
+class key_decoder {
+ public:
+  // Takes bytes (possibly none) that arrived elapsed_ms after the previous
+  // call and appends the bioskey values of the keys they complete to keys.
+  // Unknown sequences, invalid UTF-8, characters without a code page 437
+  // form and keys the PC keyboard has no meaning for are dropped whole.
+  void feed(std::string_view bytes, int elapsed_ms, std::vector<int>& keys);
+
+  // Milliseconds until the held bytes time out (the caller then feeds no
+  // bytes with the time passed); -1 when nothing is held.
+  int ms_until_timeout() const;
+
+  const terminal_answers& answers() const { return answers_; }
+
+ private:
+  void decode_held(std::vector<int>& keys);
+  void time_out_held(std::vector<int>& keys);
+
+  std::string held_;        // bytes of a key not yet complete
+  int quiet_ms_ = 0;        // time since the last byte arrived
+  terminal_answers answers_;
+};
+
+}  // namespace platform
