@@ -1,13 +1,217 @@
-// The terminal backend (placeholder until it lands).
+// The backend of the user's terminal: each wait for a key first shows the
+// screen in force (the text screen by its changes, the framebuffer as an
+// image, or a notice when the window is too small), then reads and decodes
+// the terminal's bytes until a key is complete.
 #include "platform/terminal/terminal_backend.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/png_image.h"
+#include "platform/screen_state.h"
+#include "platform/terminal/braille_art.h"
+#include "platform/terminal/graphics_choice.h"
+#include "platform/terminal/image_layout.h"
+#include "platform/terminal/inline_images.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/screen_writer.h"
+#include "platform/terminal/sixel_image.h"
+#include "platform/terminal/terminal_control.h"
 
 namespace platform {
 
-std::unique_ptr<backend> make_terminal_backend(const host_options&) {
-  std::fputs("vertolan: the terminal is not supported yet; use --keys\n", stderr);
-  return nullptr;
+namespace {
+
+using steady = std::chrono::steady_clock;
+
+constexpr int NEEDED_COLUMNS = 80, NEEDED_ROWS = 25;
+// How long the first graphics screen may wait for the DA1 answer, counted
+// from start-up, when the environment did not tell the protocol.
+constexpr std::chrono::milliseconds ANSWER_WAIT{100};
+constexpr char DA1_QUERY[] = "\x1b[c";
+
+int milliseconds_between(steady::time_point from, steady::time_point to) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+}
+
+class terminal_backend final : public backend {
+ public:
+  terminal_backend(const host_options& options, const graphics_environment& env, int input_fd,
+                   colour_depth depth, cursor_dialect dialect)
+      : input_fd_(input_fd),
+        protocol_(choose_protocol(options.graphics, env)),
+        writer_(depth, dialect),
+        depth_(depth),
+        size_(measure_terminal()) {
+    if (protocol_ == graphics_protocol::undecided) write_to_terminal(DA1_QUERY);
+  }
+
+  int wait_key() override {
+    while (keys_.empty()) {
+      present();
+      read_input(decoder_.ms_until_timeout());
+    }
+    int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  void restore() override { give_back_terminal(); }
+
+ private:
+  // ------------------------------------------------------------ Showing
+
+  void present() {
+    std::string out;
+    bool too_small = size_.columns < NEEDED_COLUMNS || size_.rows < NEEDED_ROWS;
+    if (resized_ || (notice_showing_ && !too_small)) {
+      clear_screen(out);
+      resized_ = notice_showing_ = false;
+    }
+    if (too_small) {
+      if (!notice_showing_) append_size_notice(size_.columns, size_.rows, out);
+      notice_showing_ = true;
+    } else if (framebuffer().graphics_showing) {
+      present_graphics(out);
+    } else {
+      if (image_showing_) clear_screen(out);
+      writer_.update(text_screen(), out);
+    }
+    if (!out.empty()) write_to_terminal(out);
+  }
+
+  // Back to a blank terminal: no image, no trace of the text screen.
+  void clear_screen(std::string& out) {
+    if (kitty_images_) out += KITTY_DELETE_IMAGES;
+    kitty_images_ = false;
+    note_kitty_images(false);
+    out += "\x1b[0m\x1b[2J";
+    writer_.forget();
+    image_showing_ = false;
+  }
+
+  void present_graphics(std::string& out) {
+    const framebuffer_state& frame = framebuffer();
+    if (image_showing_ && frame.pixels == image_pixels_) return;
+    graphics_protocol protocol = decided_protocol();
+    clear_screen(out);
+    out += "\x1b[?25l\x1b[H";
+    append_image(protocol, frame, out);
+    image_showing_ = true;
+    image_pixels_ = frame.pixels;
+  }
+
+  void append_image(graphics_protocol protocol, const framebuffer_state& frame, std::string& out) {
+    switch (protocol) {
+      case graphics_protocol::sixel: {
+        pixel_size shown = sixel_image_size(size_, frame.width);
+        out += encode_sixel(resample(frame.pixels, frame.width, frame.height, shown), shown.width, shown.height);
+        break;
+      }
+      case graphics_protocol::kitty:
+        kitty_images_ = true;
+        note_kitty_images(true);
+        out += kitty_image(encode_png(frame.width, frame.height, frame.pixels), scaled_image_cells(size_));
+        break;
+      case graphics_protocol::iterm2:
+        out += iterm2_image(encode_png(frame.width, frame.height, frame.pixels), scaled_image_cells(size_));
+        break;
+      default: {
+        pixel_size dots = braille_dot_grid(size_, frame.width);
+        append_braille_art(braille_cells(frame.pixels, frame.width, frame.height, dots), (dots.width + 1) / 2,
+                           depth_, out);
+        break;
+      }
+    }
+  }
+
+  // The protocol, once the DA1 answer has come or its time is up.
+  graphics_protocol decided_protocol() {
+    if (protocol_ != graphics_protocol::undecided) return protocol_;
+    steady::time_point deadline = started_ + ANSWER_WAIT;
+    do read_input(std::max(milliseconds_between(steady::now(), deadline), 0));
+    while (!decoder_.answers().device_attributes && steady::now() < deadline);
+    protocol_ = protocol_from_answer(decoder_.answers().sixel);
+    return protocol_;
+  }
+
+  // ------------------------------------------------------------ Reading
+
+  // Waits at most timeout_ms (-1: as long as it takes) for bytes or a change
+  // of the window size, and queues the keys the bytes complete.
+  void read_input(int timeout_ms) {
+    pollfd fds[2] = {{input_fd_, POLLIN, 0}, {resize_signal_fd(), POLLIN, 0}};
+    int ready = poll(fds, 2, timeout_ms);
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
+      clear_resize_signal();
+      size_ = measure_terminal();
+      resized_ = true;
+    }
+    char buffer[4096];
+    ssize_t got = 0;
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      got = ::read(input_fd_, buffer, sizeof buffer);
+      if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) terminal_gone();
+    }
+    feed(std::string_view(buffer, got > 0 ? static_cast<std::size_t>(got) : 0));
+  }
+
+  void feed(std::string_view bytes) {
+    steady::time_point now = steady::now();
+    std::vector<int> keys;
+    decoder_.feed(bytes, milliseconds_between(last_feed_, now), keys);
+    last_feed_ = now;
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+  }
+
+  // The terminal hung up: end as the hang-up signal ends the program.
+  [[noreturn]] static void terminal_gone() {
+    std::raise(SIGHUP);
+    std::_Exit(1);  // SIGHUP was ignored when the program started
+  }
+
+  int input_fd_;
+  graphics_protocol protocol_;                     // undecided until the DA1 answer
+  steady::time_point started_ = steady::now();     // when the DA1 query went out
+  steady::time_point last_feed_ = steady::now();   // when the decoder was last fed
+  key_decoder decoder_;
+  std::deque<int> keys_;                           // decoded, not yet taken
+  screen_writer writer_;
+  colour_depth depth_;
+  terminal_size size_;
+  bool resized_ = false;                           // the window changed since the last showing
+  bool notice_showing_ = false;                    // the size notice is on the screen
+  bool image_showing_ = false;                     // an image of the framebuffer is
+  bool kitty_images_ = false;                      // kitty holds images of ours
+  std::vector<std::uint8_t> image_pixels_;         // the framebuffer that image shows
+};
+
+}  // namespace
+
+std::unique_ptr<backend> make_terminal_backend(const host_options& options) {
+  if (!isatty(STDIN_FILENO)) {
+    std::fputs("vertolan: standard input is not a terminal (use --keys to run without one)\n", stderr);
+    return nullptr;
+  }
+  int output_fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
+  graphics_environment env = graphics_environment::of_process();
+  bool linux_console = env.term == "linux";
+  if (!take_over_terminal(STDIN_FILENO, output_fd, linux_console)) {
+    std::fputs("vertolan: cannot set up the terminal\n", stderr);
+    return nullptr;
+  }
+  colour_depth depth = colour_depth_from(std::getenv("TERM"), std::getenv("COLORTERM"));
+  return std::make_unique<terminal_backend>(options, env, STDIN_FILENO, depth,
+                                            linux_console ? cursor_dialect::linux_console : cursor_dialect::decscusr);
 }
 
 }  // namespace platform

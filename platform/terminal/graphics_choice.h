@@ -1,0 +1,30 @@
+// How the terminal shows the graphics screen: from the --graphics option, or
+// for "auto" from the environment and the terminal's answer to a DA1 query.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+enum class graphics_protocol { sixel, kitty, iterm2, symbols, undecided };
+
+// The environment variables that tell terminals apart.
+struct graphics_environment {
+  std::string term;            // TERM
+  std::string term_program;    // TERM_PROGRAM
+  std::string lc_terminal;     // LC_TERMINAL (iTerm2 sets it, and ssh passes it on)
+  bool kitty_window = false;   // KITTY_WINDOW_ID is set
+  bool multiplexer = false;    // TMUX or STY is set: tmux or screen stands between
+
+  static graphics_environment of_process();
+};
+
+// The protocol the option names; for "auto" the one the environment points
+// to, or undecided where only the terminal's DA1 answer can tell.
+graphics_protocol choose_protocol(const std::string& option, const graphics_environment& env);
+
+// For an undecided choice: sixel where the DA1 answer lists it, else braille
+// art (also when no answer came in time).
+graphics_protocol protocol_from_answer(bool sixel_listed);
+
+}  // namespace platform

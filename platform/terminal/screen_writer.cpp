@@ -1,0 +1,136 @@
+// Terminal update: the diff of the text screen, the cursor, the size notice.
+#include "platform/terminal/screen_writer.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int COLUMNS = 80, ROWS = 25;
+
+// The cursor styles, one line per dialect: underline, block.
+constexpr const char* cursor_styles[][2] = {
+    {"\x1b[4 q", "\x1b[2 q"},  // DECSCUSR steady underline, steady block
+    {"\x1b[?2c", "\x1b[?6c"},  // Linux console underline, full block
+};
+
+void append_cup(std::string& out, int row, int column) {
+  out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+}
+
+}  // namespace
+
+cursor_look cursor_look_of(int start_line) {
+  if ((start_line & 0x20) != 0) return cursor_look::hidden;
+  return (start_line & 0x1F) >= 5 ? cursor_look::underline : cursor_look::block;
+}
+
+void screen_writer::update(const text_screen_state& state, std::string& out) {
+  for (int row = 0; row < ROWS; ++row) {
+    for (int column = 0; column < COLUMNS; ++column) {
+      int i = (row * COLUMNS + column) * 2;
+      if (shown_valid_ && shown_[i] == state.cells[i] && shown_[i + 1] == state.cells[i + 1]) continue;
+      draw_cell(row, column, state.cells[i], state.cells[i + 1], out);
+    }
+  }
+  shown_ = state.cells;
+  shown_valid_ = true;
+  place_cursor(state, out);
+}
+
+void screen_writer::forget() {
+  shown_valid_ = false;
+  row_ = column_ = -1;
+  attribute_ = visible_ = style_ = -1;
+}
+
+void screen_writer::draw_cell(int row, int column, std::uint8_t character, std::uint8_t attribute,
+                              std::string& out) {
+  move_to(row, column, out);
+  set_attribute(attribute, out);
+  cp437::append_utf8(out, character);
+  // After the last column a terminal of exactly 80 columns holds a pending
+  // wrap, others stand one further: either way the next cell needs a move.
+  column_ = column + 1 < COLUMNS ? column + 1 : -1;
+}
+
+void screen_writer::move_to(int row, int column, std::string& out) {
+  if (row == row_ && column == column_) return;
+  if (row == row_ && column_ >= 0 && column > column_) {
+    int gap = column - column_;
+    out += gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + 'C';
+  } else {
+    append_cup(out, row, column);
+  }
+  row_ = row;
+  column_ = column;
+}
+
+void screen_writer::set_attribute(int attribute, std::string& out) {
+  attribute &= 0x7F;  // the blink bit is not shown
+  if (attribute == attribute_) return;
+  int foreground = attribute & 0x0F, background = attribute >> 4;
+  bool new_foreground = attribute_ < 0 || foreground != (attribute_ & 0x0F);
+  bool new_background = attribute_ < 0 || background != (attribute_ >> 4);
+  out += "\x1b[";
+  if (new_foreground) append_colour(out, depth_, foreground, false);
+  if (new_foreground && new_background) out += ';';
+  if (new_background) append_colour(out, depth_, background, true);
+  out += 'm';
+  attribute_ = attribute;
+}
+
+void screen_writer::place_cursor(const text_screen_state& state, std::string& out) {
+  cursor_look look = cursor_look_of(state.cursor_start);
+  if (look == cursor_look::hidden) {
+    if (visible_ != 0) out += "\x1b[?25l";
+    visible_ = 0;
+    return;
+  }
+  move_to(std::clamp(state.cursor_y, 1, ROWS) - 1, std::clamp(state.cursor_x, 1, COLUMNS) - 1, out);
+  int style = look == cursor_look::underline ? 0 : 1;
+  if (style != style_) out += cursor_styles[static_cast<int>(dialect_)][style];
+  if (visible_ != 1) out += "\x1b[?25h";
+  style_ = style;
+  visible_ = 1;
+}
+
+// ---------------------------------------------------------------- Size notice
+
+namespace {
+
+// Breaks text into lines of at most width characters at its spaces (a word
+// longer than the width is cut).
+std::vector<std::string> wrap_words(const std::string& text, int width) {
+  std::vector<std::string> lines(1);
+  std::istringstream words(text);
+  std::string word;
+  auto limit = static_cast<std::size_t>(std::max(width, 1));
+  while (words >> word) {
+    word = word.substr(0, limit);
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > limit) lines.emplace_back();
+    if (!lines.back().empty()) lines.back() += ' ';
+    lines.back() += word;
+  }
+  return lines;
+}
+
+}  // namespace
+
+void append_size_notice(int columns, int rows, std::string& out) {
+  std::string text = std::string("Ikkuna on liian pieni: tarvitaan 80 x 25, nyt ") + std::to_string(columns) +
+                     " x " + std::to_string(rows) + '.';
+  out += "\x1b[0m\x1b[?25l\x1b[2J";
+  std::vector<std::string> lines = wrap_words(text, columns);
+  for (int i = 0; i < static_cast<int>(lines.size()) && i < rows; ++i) {
+    append_cup(out, i, 0);
+    out += lines[static_cast<std::size_t>(i)];
+  }
+}
+
+}  // namespace platform

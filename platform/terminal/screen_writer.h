@@ -1,0 +1,57 @@
+// Terminal update: the 80 x 25 text screen drawn in the terminal by sending
+// only what changed since the last update.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/screen_state.h"
+#include "platform/terminal/colours.h"
+
+namespace platform {
+
+// How the terminal shows the text cursor of a given start scan line: hidden
+// with CURSOR_HIDDEN (0x20); an underline for a shape that starts low in the
+// cell (the overwrite shape 6, 7), a block for a taller one (the insert shape 4, 7).
+enum class cursor_look { hidden, underline, block };
+cursor_look cursor_look_of(int start_line);
+
+// How the terminal is told the cursor's style: DECSCUSR (xterm and nearly all
+// others), or the Linux console's own CSI ? n c, as it prints DECSCUSR's final byte.
+enum class cursor_dialect { decscusr, linux_console };
+
+class screen_writer {
+ public:
+  screen_writer(colour_depth depth, cursor_dialect dialect) : depth_(depth), dialect_(dialect) {}
+
+  // Appends to out what turns the terminal's picture into state: the cells
+  // that differ from the last update (all of them after forget), then the
+  // cursor's place, style and visibility where they changed.
+  void update(const text_screen_state& state, std::string& out);
+
+  // The terminal no longer shows what was sent (it was cleared, resized or
+  // showed an image): the next update draws everything and sets the cursor.
+  void forget();
+
+ private:
+  void draw_cell(int row, int column, std::uint8_t character, std::uint8_t attribute, std::string& out);
+  void move_to(int row, int column, std::string& out);
+  void set_attribute(int attribute, std::string& out);
+  void place_cursor(const text_screen_state& state, std::string& out);
+
+  colour_depth depth_;
+  cursor_dialect dialect_;
+  std::array<std::uint8_t, 4000> shown_{};  // the cells the terminal shows
+  bool shown_valid_ = false;                // shown_ is what the terminal shows
+  int row_ = -1, column_ = -1;              // terminal cursor, 0-based; -1 unknown
+  int attribute_ = -1;                      // attribute of the terminal's SGR; -1 unknown
+  int visible_ = -1;                        // cursor shown (1), hidden (0), unknown (-1)
+  int style_ = -1;                          // underline (0), block (1), unknown (-1)
+};
+
+// Appends a notice, on a cleared screen with the cursor hidden, that the
+// terminal of columns x rows is smaller than 80 x 25, broken into lines that fit.
+void append_size_notice(int columns, int rows, std::string& out);
+
+}  // namespace platform

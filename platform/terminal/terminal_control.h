@@ -1,0 +1,40 @@
+// Raw mode and signals: taking the user's terminal over and giving it back
+// exactly as it was on every way out.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+struct terminal_size {
+  int columns = 80, rows = 25;         // in cells
+  int pixel_width = 0, pixel_height = 0;  // of the text area; 0 where the terminal does not tell
+};
+
+// Takes the terminal on input_fd (read) and output_fd (written) over: saves
+// its modes, sets raw mode (no echo, no line editing, Ctrl-C, Ctrl-Z and
+// Ctrl-\ as characters), enters the alternate screen and arranges for the
+// give-back at exit and on SIGTERM, SIGHUP, SIGQUIT, SIGINT and the crash
+// signals. linux_console picks that console's cursor sequences. Returns false,
+// changing nothing, when input_fd is not a terminal.
+bool take_over_terminal(int input_fd, int output_fd, bool linux_console);
+
+// Gives the terminal back: images deleted, colours, cursor style and
+// visibility reset, the main screen back, the saved modes set. Safe in a
+// signal handler; does nothing when the terminal is not taken.
+void give_back_terminal();
+
+// Whether kitty images may be on the screen (the give-back then deletes them).
+void note_kitty_images(bool shown);
+
+// A descriptor that becomes readable when the window size changed, and the
+// routine that empties it once the change has been handled.
+int resize_signal_fd();
+void clear_resize_signal();
+
+terminal_size measure_terminal();
+
+// Writes bytes to the terminal: one write() unless the terminal takes less.
+void write_to_terminal(std::string_view bytes);
+
+}  // namespace platform

@@ -1,0 +1,243 @@
+// Test support for the terminal backend: a terminal emulator (libvterm) that
+// output can be fed to and read back cell by cell, and a pseudo-terminal
+// session that runs the vertolan program in front of that emulator.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace emulator {
+
+// A terminal of rows x columns as libvterm keeps it, with the alternate
+// screen, and what it would answer to queries collected in answers.
+class terminal {
+ public:
+  terminal(int rows, int columns) : vt_(vterm_new(rows, columns)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    callbacks_.settermprop = &terminal::on_property;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+    vterm_output_set_callback(vt_, &terminal::on_output, this);
+  }
+  ~terminal() { vterm_free(vt_); }
+  terminal(const terminal&) = delete;
+  terminal& operator=(const terminal&) = delete;
+
+  void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  void resize(int rows, int columns) { vterm_set_size(vt_, rows, columns); }
+
+  VTermScreenCell cell(int row, int column) const {  // 0-based
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
+    return c;
+  }
+
+  // The characters of row (0-based), columns first to last - 1, as UTF-8.
+  std::string row_text(int row, int first = 0, int last = -1) const {
+    int rows = 0, columns = 0;
+    vterm_get_size(vt_, &rows, &columns);
+    if (last < 0) last = columns;
+    std::string out;
+    for (int column = first; column < last; ++column) append_utf8(out, cell(row, column).chars[0]);
+    return out;
+  }
+
+  // Foreground or background of a cell as 0xRRGGBB (the emulator's palette
+  // for indexed colours), or as -1 - index for an indexed colour when asked.
+  long colour(int row, int column, bool background, bool as_index = false) const {
+    VTermScreenCell c = cell(row, column);
+    VTermColor col = background ? c.bg : c.fg;
+    if (as_index) return VTERM_COLOR_IS_INDEXED(&col) ? -1 - col.indexed.idx : 0x1000000;
+    vterm_screen_convert_color_to_rgb(screen_, &col);
+    return (long{col.rgb.red} << 16) | (long{col.rgb.green} << 8) | col.rgb.blue;
+  }
+
+  VTermPos cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos;
+  }
+
+  bool altscreen = false;       // the alternate screen is showing
+  bool cursor_visible = true;
+  int cursor_shape = VTERM_PROP_CURSORSHAPE_BLOCK;
+  bool cursor_blink = true;
+  std::string answers;          // what the terminal sends back to the program
+
+ private:
+  static void append_utf8(std::string& out, std::uint32_t c) {
+    if (c == 0) c = ' ';
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+
+  static int on_property(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<terminal*>(user);
+    if (prop == VTERM_PROP_ALTSCREEN) self->altscreen = value->boolean;
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean;
+    if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape = value->number;
+    if (prop == VTERM_PROP_CURSORBLINK) self->cursor_blink = value->boolean;
+    return 1;
+  }
+
+  static void on_output(const char* bytes, std::size_t size, void* user) {
+    static_cast<terminal*>(user)->answers.append(bytes, size);
+  }
+
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+};
+
+// The program run in a pseudo-terminal whose other side is the emulator.
+class session {
+ public:
+  session(std::vector<std::string> arguments, std::vector<std::string> environment, int rows, int columns,
+          std::string_view shown_before = {})
+      : screen(rows, columns) {
+    screen.feed(shown_before);
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+      if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) run_child(arguments, environment);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);  // keeps the terminal readable after the exit
+    tcgetattr(slave_, &modes_before);
+  }
+  ~session() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  session(const session&) = delete;
+  session& operator=(const session&) = delete;
+
+  // Passes the program's output to the emulator and its answers back, for
+  // up to ms milliseconds or until the output pauses for quiet_ms.
+  void pump(int ms, int quiet_ms = 50) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, quiet_ms) <= 0) return;
+      char buffer[8192];
+      ssize_t got = read(master_, buffer, sizeof buffer);
+      if (got <= 0) return;
+      output.append(buffer, static_cast<std::size_t>(got));
+      screen.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+      send_answers();
+    }
+  }
+
+  // Pumps until condition holds; false when it does not within timeout_ms.
+  bool wait_until(const std::function<bool()>& condition, int timeout_ms = 10000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      pump(20, 20);
+    }
+    return true;
+  }
+
+  // Pumps until the output has been quiet for quiet_ms.
+  void settle(int quiet_ms = 150) {
+    std::size_t seen;
+    do {
+      seen = output.size();
+      pump(5000, quiet_ms);
+    } while (output.size() != seen);
+  }
+
+  void type(std::string_view bytes) {
+    if (write(master_, bytes.data(), bytes.size()) < 0) throw std::runtime_error("write to the terminal failed");
+  }
+
+  void resize(int rows, int columns) {
+    screen.resize(rows, columns);
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH
+  }
+
+  void signal(int number) { kill(pid_, number); }
+
+  // The wait status of the program's end; -1 when it runs on after timeout_ms.
+  int wait_exit(int timeout_ms = 10000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        pump(200, 20);
+        return status;
+      }
+      pump(20, 20);
+    }
+    return -1;
+  }
+
+  termios modes_now() const {
+    termios modes{};
+    tcgetattr(slave_, &modes);
+    return modes;
+  }
+
+  terminal screen;
+  std::string output;     // every byte the program wrote
+  termios modes_before{}; // the terminal's modes before the program started
+
+ private:
+  void send_answers() {
+    if (screen.answers.empty()) return;
+    type(screen.answers);
+    screen.answers.clear();
+  }
+
+  [[noreturn]] static void run_child(const std::vector<std::string>& arguments,
+                                     const std::vector<std::string>& environment) {
+    std::vector<char*> argv, envp;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);  // a program ended by SIGQUIT leaves no core file
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1, slave_ = -1;
+  bool exited_ = false;
+};
+
+}  // namespace emulator

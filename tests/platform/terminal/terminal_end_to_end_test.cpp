@@ -1,0 +1,212 @@
+// The program in a real terminal: vertolan run in a pseudo-terminal in front
+// of libvterm, checked on the emulator's screen, cursor and modes.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/png_image.h"
+#include "platform/terminal/colours.h"
+#include "support/test_host.h"
+#include "emulator.h"
+
+namespace {
+
+struct expected_screen {
+  std::vector<std::string> rows;  // UTF-8 text of the 25 rows
+  std::vector<int> attributes;    // attribute of each cell, rows first
+};
+
+// The main screen as the program draws it, from an in-process start.
+expected_screen main_screen() {
+  test_host::reset();
+  test_host::start_program();
+  expected_screen e;
+  for (int row = 1; row <= 25; ++row) {
+    e.rows.push_back(test_host::row_utf8(row));
+    for (int column = 1; column <= 80; ++column) e.attributes.push_back(test_host::attribute_at(column, row));
+  }
+  test_host::reset();
+  return e;
+}
+
+std::vector<std::string> environment(const char* term, const char* colorterm = nullptr) {
+  std::vector<std::string> env = {std::string("TERM=") + term};
+  if (colorterm != nullptr) env.push_back(std::string("COLORTERM=") + colorterm);
+  return env;
+}
+
+std::string screen_row(const emulator::session& s, int row) { return s.screen.row_text(row, 0, 80); }
+
+bool shows_main_screen(const emulator::session& s, const expected_screen& e) {
+  for (int row = 0; row < 25; ++row)
+    if (screen_row(s, row) != e.rows[static_cast<std::size_t>(row)]) return false;
+  return true;
+}
+
+// Starts vertolan in an 80 x 25 terminal and waits for the main screen.
+class ProgramInTerminal : public testing::Test {
+ protected:
+  void start(std::vector<std::string> env, std::string_view shown_before = {}, int rows = 25, int columns = 80) {
+    s = std::make_unique<emulator::session>(std::vector<std::string>{VERTOLAN_BINARY}, std::move(env), rows,
+                                            columns, shown_before);
+    ASSERT_TRUE(s->wait_until([&] { return shows_main_screen(*s, expected); }))
+        << "first row: " << screen_row(*s, 0);
+    s->settle();
+  }
+
+  void expect_terminal_given_back(const char* shown_before_text) {
+    EXPECT_FALSE(s->screen.altscreen);
+    EXPECT_TRUE(s->screen.cursor_visible);
+    EXPECT_EQ(s->screen.row_text(0).substr(0, std::string(shown_before_text).size()), shown_before_text);
+    termios now = s->modes_now();
+    EXPECT_EQ(now.c_iflag, s->modes_before.c_iflag);
+    EXPECT_EQ(now.c_oflag, s->modes_before.c_oflag);
+    EXPECT_EQ(now.c_cflag, s->modes_before.c_cflag);
+    EXPECT_EQ(now.c_lflag, s->modes_before.c_lflag);
+    for (int i = 0; i < NCCS; ++i) EXPECT_EQ(now.c_cc[i], s->modes_before.c_cc[i]) << "control character " << i;
+    // The user's own cursor style (DECSCUSR 0) is the last style set.
+    std::size_t user_style = s->output.rfind("\x1b[0 q");
+    ASSERT_NE(user_style, std::string::npos);
+    for (const char* ours : {"\x1b[2 q", "\x1b[4 q"}) {
+      std::size_t last = s->output.rfind(ours);
+      EXPECT_TRUE(last == std::string::npos || last < user_style) << "style " << ours + 1 << " after the give-back";
+    }
+  }
+
+  expected_screen expected = main_screen();
+  std::unique_ptr<emulator::session> s;
+};
+
+TEST_F(ProgramInTerminal, MainScreenInExactColoursWhereTheTerminalTakesDirectColour) {
+  start(environment("xterm-256color", "truecolor"));
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column) {
+      int attribute = expected.attributes[static_cast<std::size_t>(row * 80 + column)];
+      ASSERT_EQ(s->screen.colour(row, column, false), platform::ega_palette[attribute & 15])
+          << "foreground at row " << row + 1 << ", column " << column + 1;
+      ASSERT_EQ(s->screen.colour(row, column, true), platform::ega_palette[(attribute >> 4) & 7])
+          << "background at row " << row + 1 << ", column " << column + 1;
+    }
+  EXPECT_FALSE(s->screen.cursor_visible);
+  EXPECT_TRUE(s->screen.altscreen);
+}
+
+TEST_F(ProgramInTerminal, MainScreenInTheSixteenAnsiColoursOfAPlainTerminal) {
+  start(environment("xterm"));
+  // PC order blue, green, red against ANSI's red, green, blue: yellow 14 is ANSI 11.
+  const int ansi_of_pc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column) {
+      int attribute = expected.attributes[static_cast<std::size_t>(row * 80 + column)];
+      ASSERT_EQ(s->screen.colour(row, column, false, true), -1 - ansi_of_pc[attribute & 15])
+          << "row " << row + 1 << ", column " << column + 1;
+      ASSERT_EQ(s->screen.colour(row, column, true, true), -1 - ansi_of_pc[(attribute >> 4) & 7])
+          << "row " << row + 1 << ", column " << column + 1;
+    }
+}
+
+TEST_F(ProgramInTerminal, MainScreenInNearestColoursOfThe256ColourPalette) {
+  start(environment("xterm-256color"));
+  // xterm's palette entries nearest to the 16 PC colours (the first 16
+  // entries are left out: terminals set them as they like).
+  const int xterm_of_pc[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column) {
+      int attribute = expected.attributes[static_cast<std::size_t>(row * 80 + column)];
+      ASSERT_EQ(s->screen.colour(row, column, false, true), -1 - xterm_of_pc[attribute & 15])
+          << "row " << row + 1 << ", column " << column + 1;
+      ASSERT_EQ(s->screen.colour(row, column, true, true), -1 - xterm_of_pc[(attribute >> 4) & 7])
+          << "row " << row + 1 << ", column " << column + 1;
+    }
+}
+
+TEST_F(ProgramInTerminal, QuitGivesTheTerminalBackAsItWas) {
+  start(environment("xterm-256color"), "prompt$ before\r\n");
+  s->type("p");
+  int status = s->wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expect_terminal_given_back("prompt$ before");
+}
+
+TEST_F(ProgramInTerminal, EndingSignalsGiveTheTerminalBack) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    start(environment("xterm-256color"), "prompt$ before\r\n");
+    s->signal(signal_number);
+    int status = s->wait_exit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    expect_terminal_given_back("prompt$ before");
+  }
+}
+
+TEST_F(ProgramInTerminal, BreakKeysAreKeystrokesNotSignals) {
+  start(environment("xterm"));
+  s->type("\x03\x1a\x1c");  // Ctrl-C, Ctrl-Z, Ctrl-\ (the menu ignores them)
+  EXPECT_EQ(s->wait_exit(400), -1) << "the program ended or stopped";
+  EXPECT_TRUE(shows_main_screen(*s, expected));
+  s->type("P");
+  int status = s->wait_exit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(ProgramInTerminal, SmallWindowShowsTheNeededSizeAndTheScreenComesBackUnchanged) {
+  start(environment("xterm-256color", "truecolor"));
+  std::vector<long> colours_before;
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column) colours_before.push_back(s->screen.colour(row, column, false));
+  s->resize(20, 60);
+  ASSERT_TRUE(s->wait_until([&] { return s->screen.row_text(0).find("Ikkuna on liian pieni") == 0; }))
+      << "first row: " << s->screen.row_text(0);
+  s->settle();
+  for (int row = 0; row < 20; ++row) {
+    std::string text = s->screen.row_text(row);
+    if (text.find("80 x 25") != std::string::npos) break;
+    ASSERT_LT(row, 19) << "the notice does not name the size needed";
+  }
+  s->resize(25, 80);
+  ASSERT_TRUE(s->wait_until([&] { return shows_main_screen(*s, expected); }));
+  s->settle();
+  std::size_t i = 0;
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column, ++i)
+      ASSERT_EQ(s->screen.colour(row, column, false), colours_before[i]) << row << ", " << column;
+  s->type("p");
+  int status = s->wait_exit();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a resize must not be taken for a key";
+}
+
+TEST_F(ProgramInTerminal, LargerWindowKeepsTheScreenAtTheTopLeft) {
+  start(environment("xterm-256color"), {}, 30, 100);
+  EXPECT_EQ(s->screen.row_text(0, 80, 100), std::string(20, ' '));
+  s->resize(40, 120);
+  s->settle();
+  EXPECT_TRUE(shows_main_screen(*s, expected));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramInTerminalStartUp, RefusalIsPrintedOnTheGivenBackTerminal) {
+  emulator::session s({VERTOLAN_BINARY, "--adapter", "cga"}, environment("xterm-256color"), 25, 80,
+                      "prompt$ before\r\n");
+  int status = s.wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_FALSE(s.screen.altscreen);
+  EXPECT_TRUE(s.screen.cursor_visible);
+  EXPECT_EQ(s.screen.row_text(0).substr(0, 14), "prompt$ before");
+  EXPECT_EQ(s.screen.row_text(1, 0, 44), "Tämä ohjelma toimii vain EGA:lla tai VGA:lla");
+  termios now = s.modes_now();
+  EXPECT_EQ(now.c_lflag, s.modes_before.c_lflag);
+  EXPECT_EQ(now.c_iflag, s.modes_before.c_iflag);
+  EXPECT_EQ(now.c_oflag, s.modes_before.c_oflag);
+}
+
+}  // namespace
