@@ -1,0 +1,109 @@
+// kitty and iTerm2 inline images: the protocols' framing, and payloads that
+// decode back to the PNG of the framebuffer.
+#include "platform/terminal/inline_images.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> unbase64(const std::string& text) {
+  std::vector<std::uint8_t> out;
+  std::uint32_t group = 0;
+  int bits = 0;
+  for (char c : text) {
+    int v = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26
+          : c >= '0' && c <= '9' ? c - '0' + 52 : c == '+' ? 62 : c == '/' ? 63 : -1;
+    if (v < 0) continue;  // padding
+    group = (group << 6) | static_cast<std::uint32_t>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<std::uint8_t>(group >> bits));
+    }
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> some_bytes(std::size_t n) {
+  std::vector<std::uint8_t> bytes(n);
+  std::uint32_t x = 12345;
+  for (auto& b : bytes) {
+    x = x * 1103515245 + 12345;
+    b = static_cast<std::uint8_t>(x >> 16);
+  }
+  return bytes;
+}
+
+TEST(InlineImages, Base64OfTheStandardExamples) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"},
+  };
+  for (auto [plain, encoded] : cases) {
+    std::string p(plain);
+    EXPECT_EQ(platform::base64({p.begin(), p.end()}), encoded) << plain;
+  }
+}
+
+struct kitty_chunk {
+  std::string control, payload;
+};
+
+std::vector<kitty_chunk> split_kitty(const std::string& commands) {
+  std::vector<kitty_chunk> chunks;
+  std::size_t pos = 0;
+  while (pos < commands.size()) {
+    EXPECT_EQ(commands.compare(pos, 3, "\x1b_G"), 0) << "at " << pos;
+    std::size_t end = commands.find("\x1b\\", pos);
+    std::size_t semicolon = commands.find(';', pos);
+    if (end == std::string::npos || semicolon > end) break;
+    chunks.push_back({commands.substr(pos + 3, semicolon - pos - 3), commands.substr(semicolon + 1, end - semicolon - 1)});
+    pos = end + 2;
+  }
+  return chunks;
+}
+
+TEST(InlineImages, KittyChunksCarryThePngWhole) {
+  for (std::size_t size : {std::size_t{100}, std::size_t{3072}, std::size_t{3073}, std::size_t{20000}}) {
+    std::vector<std::uint8_t> png = some_bytes(size);
+    std::vector<kitty_chunk> chunks = split_kitty(platform::kitty_image(png, {64, 24}));
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_NE(chunks[0].control.find("a=T"), std::string::npos);
+    EXPECT_NE(chunks[0].control.find("f=100"), std::string::npos);
+    EXPECT_NE(chunks[0].control.find("c=64"), std::string::npos);
+    EXPECT_NE(chunks[0].control.find("r=24"), std::string::npos);
+    EXPECT_NE(chunks[0].control.find("C=1"), std::string::npos) << "the cursor stays";
+    std::string payload;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      EXPECT_LE(chunks[i].payload.size(), 4096u);
+      bool last = i + 1 == chunks.size();
+      EXPECT_NE(chunks[i].control.find(last ? "m=0" : "m=1"), std::string::npos) << "chunk " << i;
+      EXPECT_NE(chunks[i].control.find("q=2"), std::string::npos) << "answers would arrive as input";
+      if (i > 0) {
+        EXPECT_EQ(chunks[i].control.find("a=T"), std::string::npos);
+      }
+      payload += chunks[i].payload;
+    }
+    EXPECT_EQ(chunks.size(), (payload.size() + 4095) / 4096);
+    EXPECT_EQ(unbase64(payload), png) << size << " bytes";
+  }
+}
+
+TEST(InlineImages, Iterm2SequenceNamesSizeAndCells) {
+  std::vector<std::uint8_t> png = some_bytes(5000);
+  std::string sequence = platform::iterm2_image(png, {53, 20});
+  const std::string start = "\x1b]1337;File=inline=1;";
+  ASSERT_EQ(sequence.compare(0, start.size(), start), 0);
+  ASSERT_EQ(sequence.back(), '\x07');
+  std::size_t colon = sequence.find(':');
+  std::string arguments = sequence.substr(0, colon);
+  EXPECT_NE(arguments.find(";size=5000"), std::string::npos);
+  EXPECT_NE(arguments.find(";width=53;"), std::string::npos);
+  EXPECT_NE(arguments.find(";height=20;"), std::string::npos);
+  EXPECT_EQ(unbase64(sequence.substr(colon + 1, sequence.size() - colon - 2)), png);
+}
+
+}  // namespace

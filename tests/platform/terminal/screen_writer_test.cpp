@@ -1,0 +1,194 @@
+// Terminal update: the text screen's changes as a terminal emulator shows
+// them, how few bytes a keystroke costs, the cursor styles and the notice.
+#include "platform/terminal/screen_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "emulator.h"
+#include "platform/cp437.h"
+#include "platform/png_image.h"
+
+namespace {
+
+platform::text_screen_state blank_screen() {
+  platform::text_screen_state s{};
+  for (std::size_t i = 0; i < s.cells.size(); i += 2) {
+    s.cells[i] = ' ';
+    s.cells[i + 1] = 7;
+  }
+  s.mode = 3;
+  s.win_left = s.win_top = 1;
+  s.win_right = 80;
+  s.win_bottom = 25;
+  s.attribute = 7;
+  s.cursor_x = s.cursor_y = 1;
+  s.cursor_start = 0x26;  // hidden, as the program keeps it outside fields
+  s.cursor_end = 7;
+  return s;
+}
+
+void put(platform::text_screen_state& s, int column, int row, const std::string& bytes, int attribute) {
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    std::size_t i = ((static_cast<std::size_t>(row) - 1) * 80 + column - 1 + k) * 2;
+    s.cells[i] = static_cast<std::uint8_t>(bytes[k]);
+    s.cells[i + 1] = static_cast<std::uint8_t>(attribute);
+  }
+}
+
+// Every cell of the emulator against the state: character and both colours.
+void expect_emulator_shows(const emulator::terminal& t, const platform::text_screen_state& s) {
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column) {
+      std::size_t i = static_cast<std::size_t>(row * 80 + column) * 2;
+      char32_t want = cp437::to_unicode[s.cells[i]];
+      ASSERT_EQ(t.cell(row, column).chars[0] == 0 ? U' ' : t.cell(row, column).chars[0], want)
+          << "character at row " << row + 1 << ", column " << column + 1;
+      ASSERT_EQ(t.colour(row, column, false), platform::ega_palette[s.cells[i + 1] & 15])
+          << "foreground at row " << row + 1 << ", column " << column + 1;
+      ASSERT_EQ(t.colour(row, column, true), platform::ega_palette[(s.cells[i + 1] >> 4) & 7])
+          << "background at row " << row + 1 << ", column " << column + 1;
+    }
+}
+
+// A formula being typed: the slot row with its 60-cell field in white on blue.
+platform::text_screen_state formula_entry_screen() {
+  platform::text_screen_state s = blank_screen();
+  put(s, 33, 1, "V E R T O L A N", 14);
+  put(s, 8, 6, " 1) ", 15);
+  put(s, 12, 6, "sin(x)" + std::string(54, ' '), 31);
+  put(s, 1, 25, "\xc9\xcd\xbb \x84\x94 \x01\x00\x7f\xfe", 0x4E);  // box corners, ä ö, control glyphs
+  s.cursor_x = 18;
+  s.cursor_y = 6;
+  s.cursor_start = 6;  // the overwrite shape
+  return s;
+}
+
+class ScreenWriter : public testing::Test {
+ protected:
+  // Sends the writer's update for s to the emulator; the bytes it took.
+  std::string update(const platform::text_screen_state& s) {
+    std::string out;
+    writer.update(s, out);
+    terminal.feed(out);
+    return out;
+  }
+
+  platform::screen_writer writer{platform::colour_depth::direct, platform::cursor_dialect::decscusr};
+  emulator::terminal terminal{25, 80};
+};
+
+TEST_F(ScreenWriter, FirstUpdateDrawsEveryCellInCodePage437AndExactColours) {
+  platform::text_screen_state s = formula_entry_screen();
+  update(s);
+  expect_emulator_shows(terminal, s);
+}
+
+TEST_F(ScreenWriter, KeystrokeInTheFormulaFieldSendsOnlyItsChange) {
+  platform::text_screen_state s = formula_entry_screen();
+  update(s);
+  put(s, 18, 6, "+", 31);  // overwrite typed '+' after sin(x)
+  s.cursor_x = 19;
+  std::string bytes = update(s);
+  EXPECT_LT(bytes.size(), 200u);
+  EXPECT_LT(bytes.size(), 60u) << "one cell and a cursor move";
+  expect_emulator_shows(terminal, s);
+  EXPECT_EQ(terminal.cursor().row, 5);
+  EXPECT_EQ(terminal.cursor().col, 18);
+}
+
+TEST_F(ScreenWriter, InsertAtTheFieldStartShiftsTheFieldWithinTheBudget) {
+  platform::text_screen_state s = formula_entry_screen();
+  update(s);
+  put(s, 12, 6, "2*sin(x)", 31);
+  s.cursor_x = 13;
+  s.cursor_start = 4;  // the insert shape
+  std::string bytes = update(s);
+  EXPECT_LT(bytes.size(), 200u);
+  expect_emulator_shows(terminal, s);
+}
+
+TEST_F(ScreenWriter, NothingChangedSendsNothing) {
+  platform::text_screen_state s = formula_entry_screen();
+  update(s);
+  EXPECT_EQ(update(s), "");
+}
+
+TEST_F(ScreenWriter, ForgetDrawsEverythingAgain) {
+  platform::text_screen_state s = formula_entry_screen();
+  update(s);
+  terminal.feed("\x1b[0m\x1b[2J");
+  writer.forget();
+  update(s);
+  expect_emulator_shows(terminal, s);
+}
+
+TEST_F(ScreenWriter, CursorStyleFollowsTheShapeAndHiddenBit) {
+  struct ShapeCase {
+    int start;
+    bool visible;
+    int shape;
+  };
+  const ShapeCase cases[] = {
+      {6, true, VTERM_PROP_CURSORSHAPE_UNDERLINE},  // overwrite
+      {4, true, VTERM_PROP_CURSORSHAPE_BLOCK},      // insert
+      {0x26, false, 0},                             // overwrite, hidden
+      {0x24, false, 0},                             // insert, hidden
+      {4, true, VTERM_PROP_CURSORSHAPE_BLOCK},      // shown again
+      {0, true, VTERM_PROP_CURSORSHAPE_BLOCK},      // a full-height shape
+      {7, true, VTERM_PROP_CURSORSHAPE_UNDERLINE},
+  };
+  platform::text_screen_state s = formula_entry_screen();
+  for (const ShapeCase& c : cases) {
+    s.cursor_start = c.start;
+    s.cursor_x = 12 + c.start;
+    update(s);
+    EXPECT_EQ(terminal.cursor_visible, c.visible) << "start line " << c.start;
+    if (!c.visible) continue;
+    EXPECT_EQ(terminal.cursor_shape, c.shape) << "start line " << c.start;
+    EXPECT_FALSE(terminal.cursor_blink) << "steady, as the PC's";
+    EXPECT_EQ(terminal.cursor().col, 11 + c.start);
+    EXPECT_EQ(update(s), "") << "start line " << c.start << " set twice";
+  }
+}
+
+TEST(ScreenWriterLinuxConsole, CursorStylesInTheConsolesOwnSequences) {
+  platform::screen_writer writer(platform::colour_depth::ansi16, platform::cursor_dialect::linux_console);
+  platform::text_screen_state s = blank_screen();
+  std::string out;
+  s.cursor_start = 6;
+  writer.update(s, out);
+  EXPECT_NE(out.find("\x1b[?2c"), std::string::npos);
+  out.clear();
+  s.cursor_start = 4;
+  writer.update(s, out);
+  EXPECT_NE(out.find("\x1b[?6c"), std::string::npos);
+  EXPECT_EQ(out.find(" q"), std::string::npos) << "the console would print DECSCUSR's final byte";
+}
+
+TEST(SizeNotice, NamesTheSizeNeededInLinesThatFit) {
+  struct NoticeCase {
+    int columns, rows;
+  };
+  const NoticeCase cases[] = {{79, 25}, {60, 20}, {20, 10}, {12, 24}, {80, 3}};
+  for (const NoticeCase& c : cases) {
+    emulator::terminal t(c.rows, c.columns);
+    t.feed("leftover text from before");
+    std::string out;
+    platform::append_size_notice(c.columns, c.rows, out);
+    t.feed(out);
+    std::string words;
+    for (int row = 0; row < c.rows; ++row) {
+      std::string line = t.row_text(row);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      if (!line.empty()) words += (words.empty() ? "" : " ") + line;
+    }
+    std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
+    std::string sentence = "Ikkuna on liian pieni: tarvitaan 80 x 25, nyt " + size + ".";
+    EXPECT_EQ(words, sentence) << "the notice, nothing else and no word cut, in " << size;
+    EXPECT_FALSE(t.cursor_visible);
+  }
+}
+
+}  // namespace
