@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "formula/evaluate.h"
 #include "formula/tokens.h"
 #include "formula/tree.h"
@@ -52,15 +54,31 @@ inline std::string number_text(double v) {
 
 // Operators in brackets, (l op r); functions as name[operand]; numbers with
 // 17 significant digits.
-inline std::string shape(const expr_node* node) {
-  if (node == nullptr) return "_";
-  switch (node->kind) {
-    case NODE_NUMBER: return number_text(node->value);
-    case NODE_X: return "x";
-    case NODE_FUNCTION: return routine_name(node->routine) + "[" + shape(node->right) + "]";
-    case NODE_OPERATOR: return "(" + shape(node->left) + node->op + shape(node->right) + ")";
+inline void append_shape(std::string& out, const expr_node* node) {
+  if (node == nullptr) {
+    out += '_';
+  } else if (node->kind == NODE_NUMBER) {
+    out += number_text(node->value);
+  } else if (node->kind == NODE_X) {
+    out += 'x';
+  } else if (node->kind == NODE_FUNCTION) {
+    out += routine_name(node->routine);
+    out += '[';
+    append_shape(out, node->right);
+    out += ']';
+  } else {
+    out += '(';
+    append_shape(out, node->left);
+    out += node->op;
+    append_shape(out, node->right);
+    out += ')';
   }
-  return "?";
+}
+
+inline std::string shape(const expr_node* node) {
+  std::string out;
+  append_shape(out, node);
+  return out;
 }
 
 // Whether every child's parent link names its parent and the root has none
@@ -69,6 +87,12 @@ inline bool parents_consistent(const expr_node* node, const expr_node* parent = 
   if (node->parent != parent) return false;
   if (node->left != nullptr && !parents_consistent(node->left, node)) return false;
   return node->right == nullptr || parents_consistent(node->right, node);
+}
+
+// Doubles equal bit for bit (so -0 is not 0, and a NaN can match).
+inline ::testing::AssertionResult same_bits(double got, double want) {
+  if (std::memcmp(&got, &want, sizeof got) == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << number_text(got) << ", not " << number_text(want);
 }
 
 // The value of tree at x, or NaN for an undefined value; leaves the flag clear.
