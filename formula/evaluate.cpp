@@ -26,10 +26,21 @@ bool accepted_negative_base_exponent(double r) {
   return r >= -32768.0 && r <= 32767.0 && r == std::trunc(r);
 }
 
+// Squares, the commonest powers in formulas, skip the call of the power
+// routine (which squares the same way) unless the square overflows or
+// underflows, where its reports apply.
+inline double power_of(double l, double r) {
+  if (r == 2.0) {
+    double square = l * l;
+    if (std::isfinite(square) && (square != 0.0 || l == 0.0)) return square;
+  }
+  return power(l, r);
+}
+
 // One binary operator. Evaluation and folding share it, so a folded constant
 // is bit for bit what evaluating its sub-tree gives, and undefined exactly when
 // that is.
-double apply_operator(char op, double l, double r) {
+inline double apply_operator(char op, double l, double r) {
   switch (op) {
     case '+': return defined_or_undefined(l + r);
     case '-': return defined_or_undefined(l - r);
@@ -37,7 +48,7 @@ double apply_operator(char op, double l, double r) {
     case '/': return r == 0.0 ? undefined() : defined_or_undefined(l / r);
     case '^':
       if (l < 0.0 && !accepted_negative_base_exponent(r)) return undefined();
-      return power(l, r);
+      return power_of(l, r);
     default: return 0.0;
   }
 }
@@ -46,25 +57,62 @@ bool is_binary_operator(char op) {
   return op == '+' || op == '-' || op == '*' || op == '/' || op == '^';
 }
 
+// The walk below evaluate, entered only with the flag clear. Number and x
+// operands are read in place rather than through a call of their own: they
+// cannot set the flag, so it needs looking at only after a real call.
+// Plotting runs this for every column of every slot.
+double evaluate_node(const expr_node* node);
+
+// The x of the evaluation under way: read by leaves, kept out of the
+// arguments so the walk need not save it around every call.
+double current_x = 0.0;
+
+inline bool is_leaf(const expr_node* node) { return node->kind <= NODE_X; }
+inline double leaf_value(const expr_node* node) {
+  return node->kind == NODE_NUMBER ? node->value : current_x;
+}
+
+double evaluate_operator(const expr_node* node) {
+  double l, r;
+  if (is_leaf(node->left)) {
+    l = leaf_value(node->left);
+  } else {
+    l = evaluate_node(node->left);
+    if (undefined_flag != 0) return 0.0;
+  }
+  if (is_leaf(node->right)) {
+    r = leaf_value(node->right);
+  } else {
+    r = evaluate_node(node->right);
+    if (undefined_flag != 0) return 0.0;
+  }
+  return apply_operator(node->op, l, r);
+}
+
+// The operand's flag is not looked at: the routine runs on whatever came
+// back, and the caller ignores the result.
+double evaluate_function(const expr_node* node) {
+  const expr_node* arg = node->right;
+  double v = is_leaf(arg) ? leaf_value(arg) : evaluate_node(arg);
+  return node->routine == negate ? -v : node->routine(v);  // no call for a unary minus
+}
+
+double evaluate_node(const expr_node* node) {
+  switch (node->kind) {
+    case NODE_OPERATOR: return evaluate_operator(node);
+    case NODE_FUNCTION: return evaluate_function(node);
+    case NODE_NUMBER: return node->value;
+    case NODE_X: return current_x;
+    default: return 0.0;
+  }
+}
+
 }  // namespace
 
 double evaluate(const expr_node* node, double x) {
   if (undefined_flag != 0) return 0.0;
-  switch (node->kind) {
-    case NODE_NUMBER: return node->value;
-    case NODE_X: return x;
-    // The operand's flag is not looked at: the routine runs on whatever came
-    // back, and the caller ignores the result.
-    case NODE_FUNCTION: return node->routine(evaluate(node->right, x));
-    case NODE_OPERATOR: {
-      double l = evaluate(node->left, x);
-      if (undefined_flag != 0) return 0.0;
-      double r = evaluate(node->right, x);
-      if (undefined_flag != 0) return 0.0;
-      return apply_operator(node->op, l, r);
-    }
-    default: return 0.0;
-  }
+  current_x = x;
+  return evaluate_node(node);
 }
 
 double eval_constant(const expr_node* node, std::int16_t& ok) {

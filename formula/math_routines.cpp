@@ -74,16 +74,26 @@ double math_sqrt(double v) {
   return std::sqrt(v);
 }
 
-// Power behind '^'. The sign of an overflowed result is that of the true
-// result, so (-10)^309 gives the largest double negated.
-double power(double base, double exponent) {
-  if (base == 0.0 && exponent <= 0.0) return report(DOMAIN, "pow", base, exponent, std::nan(""));
-  if (base < 0.0 && exponent != std::trunc(exponent))
-    return report(DOMAIN, "pow", base, exponent, std::nan(""));
-  // Squaring is the commonest power in formulas; the product is the correctly
-  // rounded square, and far cheaper than the general routine.
-  double result = exponent == 2.0 ? base * base : std::pow(base, exponent);
+namespace {
+
+// The reports of a power whose arguments are in the domain.
+double checked_power(double base, double exponent, double result) {
   if (std::isinf(result)) return report(OVERFLOW, "pow", base, exponent, std::copysign(DBL_MAX, result));
   if (result == 0.0 && base != 0.0) return report(UNDERFLOW, "pow", base, exponent, result);
   return result;
+}
+
+}  // namespace
+
+// Power behind '^'. The sign of an overflowed result is that of the true
+// result, so (-10)^309 gives the largest double negated. Squaring is the
+// commonest power in formulas: the product is the correctly rounded square,
+// and far cheaper than the general routine.
+double power(double base, double exponent) {
+  if (exponent == 2.0) return checked_power(base, exponent, base * base);
+  if (base > 0.0) return checked_power(base, exponent, std::pow(base, exponent));
+  if (base == 0.0 && exponent <= 0.0) return report(DOMAIN, "pow", base, exponent, std::nan(""));
+  if (base < 0.0 && exponent != std::trunc(exponent))
+    return report(DOMAIN, "pow", base, exponent, std::nan(""));
+  return checked_power(base, exponent, std::pow(base, exponent));
 }
