@@ -13,3 +13,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVERTOLAN_SANITIZE=ON -DVERTOLAN_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+# The formula engine's fuzz target, for a bounded time under the sanitizers.
+scripts/run-fuzz.sh 60
