@@ -80,9 +80,28 @@ int majority_colour(const int (&counts)[16]) {
   return best;
 }
 
+namespace {
+
+// Growing, every block is one pixel: each new pixel repeats its source pixel.
+std::vector<std::uint8_t> repeat_pixels(const std::vector<std::uint8_t>& pixels, int width, int height,
+                                        pixel_size to) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(to.width) * to.height);
+  std::vector<int> source_column(static_cast<std::size_t>(to.width));
+  for (int x = 0; x < to.width; ++x) source_column[static_cast<std::size_t>(x)] = block_of(x, to.width, width).first;
+  for (int y = 0; y < to.height; ++y) {
+    const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(block_of(y, to.height, height).first) * width;
+    std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * to.width;
+    for (int x = 0; x < to.width; ++x) target[x] = row[source_column[static_cast<std::size_t>(x)]];
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> resample(const std::vector<std::uint8_t>& pixels, int width, int height,
                                    pixel_size to) {
   if (to.width == width && to.height == height) return pixels;
+  if (to.width >= width && to.height >= height) return repeat_pixels(pixels, width, height, to);
   std::vector<std::uint8_t> out(static_cast<std::size_t>(to.width) * to.height);
   std::vector<block_span> columns(static_cast<std::size_t>(to.width));
   for (int x = 0; x < to.width; ++x) columns[static_cast<std::size_t>(x)] = block_of(x, to.width, width);

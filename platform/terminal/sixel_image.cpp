@@ -38,6 +38,11 @@ std::string encode_sixel(const std::vector<std::uint8_t>& pixels, int width, int
     sixel_output_unref(output);
     return {};
   }
+  // Sized for the line: each band starts with one run of black and the
+  // colours' runs are not cut at 255 (every sixel terminal of today reads
+  // longer repeats), which keeps a plot near half the size of the default.
+  sixel_output_set_encode_policy(output, SIXEL_ENCODEPOLICY_SIZE);
+  sixel_output_set_gri_arg_limit(output, 0);
   std::array<unsigned char, 48> palette = palette_bytes();
   sixel_dither_set_palette(dither, palette.data());
   sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);

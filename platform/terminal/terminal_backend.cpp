@@ -16,15 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_image.h"
 #include "platform/screen_state.h"
-#include "platform/terminal/braille_art.h"
 #include "platform/terminal/graphics_choice.h"
-#include "platform/terminal/image_layout.h"
+#include "platform/terminal/graphics_frame.h"
 #include "platform/terminal/inline_images.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_writer.h"
-#include "platform/terminal/sixel_image.h"
 #include "platform/terminal/terminal_control.h"
 
 namespace platform {
@@ -87,13 +84,13 @@ class terminal_backend final : public backend {
       writer_.update(text_screen(), out);
     }
     if (!out.empty()) write_to_terminal(out);
+    note_kitty_images(kitty_images_);
   }
 
   // Back to a blank terminal: no image, no trace of the text screen.
   void clear_screen(std::string& out) {
     if (kitty_images_) out += KITTY_DELETE_IMAGES;
     kitty_images_ = false;
-    note_kitty_images(false);
     out += "\x1b[0m\x1b[2J";
     writer_.forget();
     image_showing_ = false;
@@ -104,34 +101,13 @@ class terminal_backend final : public backend {
     if (image_showing_ && frame.pixels == image_pixels_) return;
     graphics_protocol protocol = decided_protocol();
     clear_screen(out);
-    out += "\x1b[?25l\x1b[H";
-    append_image(protocol, frame, out);
+    if (protocol == graphics_protocol::kitty) {
+      kitty_images_ = true;
+      note_kitty_images(true);  // before the image goes out: a signal may come at any time
+    }
+    out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size_, depth_);
     image_showing_ = true;
     image_pixels_ = frame.pixels;
-  }
-
-  void append_image(graphics_protocol protocol, const framebuffer_state& frame, std::string& out) {
-    switch (protocol) {
-      case graphics_protocol::sixel: {
-        pixel_size shown = sixel_image_size(size_, frame.width);
-        out += encode_sixel(resample(frame.pixels, frame.width, frame.height, shown), shown.width, shown.height);
-        break;
-      }
-      case graphics_protocol::kitty:
-        kitty_images_ = true;
-        note_kitty_images(true);
-        out += kitty_image(encode_png(frame.width, frame.height, frame.pixels), scaled_image_cells(size_));
-        break;
-      case graphics_protocol::iterm2:
-        out += iterm2_image(encode_png(frame.width, frame.height, frame.pixels), scaled_image_cells(size_));
-        break;
-      default: {
-        pixel_size dots = braille_dot_grid(size_, frame.width);
-        append_braille_art(braille_cells(frame.pixels, frame.width, frame.height, dots), (dots.width + 1) / 2,
-                           depth_, out);
-        break;
-      }
-    }
   }
 
   // The protocol, once the DA1 answer has come or its time is up.

@@ -1,0 +1,149 @@
+// What the terminal backend sends and how long it takes: a keystroke in the
+// formula field, the whole main screen, and one graph frame in each graphics
+// protocol. The bytes counter is the size of one update or frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "frontend/menu.h"
+#include "frontend/state.h"
+#include "platform/bgi.h"
+#include "platform/conio.h"
+#include "platform/screen_state.h"
+#include "platform/terminal/graphics_frame.h"
+#include "platform/terminal/screen_writer.h"
+
+namespace {
+
+void show_main_screen() {
+  platform::reset_text_screen();
+  platform::reset_graphics();
+  platform::set_adapter(bgi::VGA);
+  start_up();
+  draw_main_screen();
+}
+
+// Slot 1's field as formula entry shows it, text typed so far, cursor after it.
+void show_field(const char* text) {
+  conio::gotoxy(12, 6);
+  conio::textattr(31);
+  conio::cprintf("%-60s", text);
+  conio::gotoxy(12 + static_cast<int>(std::string(text).size()), 6);
+  platform::text_screen().cursor_start = 6;  // the overwrite shape
+}
+
+void BM_KeystrokeInFormulaField(benchmark::State& state) {
+  show_main_screen();
+  platform::screen_writer writer(platform::colour_depth::direct, platform::cursor_dialect::decscusr);
+  std::string out;
+  show_field("sin(x)");
+  writer.update(platform::text_screen(), out);
+  const char* texts[] = {"sin(x)+", "sin(x)"};  // a key typed, then taken back
+  std::size_t bytes = 0;
+  int i = 0;
+  for (auto _ : state) {
+    show_field(texts[i++ & 1]);
+    out.clear();
+    writer.update(platform::text_screen(), out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_KeystrokeInFormulaField)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeMainScreen(benchmark::State& state) {
+  show_main_screen();
+  platform::colour_depth depth = static_cast<platform::colour_depth>(state.range(0));
+  platform::screen_writer writer(depth, platform::cursor_dialect::decscusr);
+  std::string out;
+  for (auto _ : state) {
+    writer.forget();
+    out.clear();
+    writer.update(platform::text_screen(), out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_WholeMainScreen)
+    ->Arg(static_cast<int>(platform::colour_depth::direct))
+    ->Arg(static_cast<int>(platform::colour_depth::xterm256))
+    ->Arg(static_cast<int>(platform::colour_depth::ansi16))
+    ->ArgName("depth")
+    ->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- Graph frames
+
+double curve(int slot, double x) {
+  switch (slot) {
+    case 0: return std::sin(x);
+    case 1: return 3 * std::cos(x);
+    case 2: return x * x / 4 - 3;
+    case 3: return x / 2;
+    case 4: return std::exp(x / 4) - 2;
+    case 5: return 2 * std::sin(2 * x);
+    default: return 4 / x;
+  }
+}
+
+// A plot of seven curves over the default window as the graph view draws it:
+// axes with ticks and labels, the dot grid, a curve in each slot colour.
+void draw_seven_curve_plot() {
+  platform::reset_graphics();
+  int driver = bgi::VGA, mode = bgi::VGAHI;
+  bgi::registerfarbgidriver(bgi::EGAVGA_driver_far);
+  bgi::initgraph(&driver, &mode, "");
+  bgi::setcolor(7);
+  bgi::line(0, 240, 639, 240);
+  bgi::line(320, 0, 320, 479);
+  char text[16];
+  bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
+  for (int i = -8; i <= 8; ++i) {
+    int c = 320 + 40 * i;
+    bgi::line(c, 237, c, 243);
+    std::snprintf(text, sizeof text, "%d", i);
+    if (i != 0) bgi::outtextxy(c, 246, text);
+    for (int j = -6; j <= 6; ++j) bgi::putpixel(c, 240 - 40 * j, 7);
+  }
+  for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+    bgi::setcolor(slot_colours[slot]);
+    int previous = -1;
+    for (int column = 0; column < 640; ++column) {
+      double y = curve(slot, (column - 320) / 40.0);
+      int row = std::isfinite(y) && std::fabs(y) < 100 ? static_cast<int>(std::lround(240 - 40 * y)) : -1;
+      if (previous >= 0 && row >= 0 && std::abs(row - previous) < 480) bgi::line(column - 1, previous, column, row);
+      previous = row;
+    }
+  }
+}
+
+void graph_frame(benchmark::State& state, platform::graphics_protocol protocol, platform::terminal_size size) {
+  draw_seven_curve_plot();
+  std::string out;
+  for (auto _ : state) {
+    out = platform::graphics_frame(protocol, platform::framebuffer(), size, platform::colour_depth::direct);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+
+const platform::terminal_size terminal_80x25 = {80, 25, 0, 0};
+const platform::terminal_size terminal_200x60 = {200, 60, 1600, 960};
+
+BENCHMARK_CAPTURE(graph_frame, sixel_640x480, platform::graphics_protocol::sixel, terminal_80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(graph_frame, sixel_1280x960, platform::graphics_protocol::sixel,
+                  platform::terminal_size{200, 60, 1800, 1200})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(graph_frame, kitty_png, platform::graphics_protocol::kitty, terminal_80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(graph_frame, iterm2_png, platform::graphics_protocol::iterm2, terminal_80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(graph_frame, braille_80x25, platform::graphics_protocol::symbols, terminal_80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(graph_frame, braille_200x60, platform::graphics_protocol::symbols, terminal_200x60)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

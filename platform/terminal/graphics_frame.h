@@ -1,0 +1,20 @@
+// One showing of the graphics screen: the bytes that draw the framebuffer in
+// the terminal by the chosen protocol, from the top-left corner.
+#pragma once
+
+#include <string>
+
+#include "platform/screen_state.h"
+#include "platform/terminal/colours.h"
+#include "platform/terminal/graphics_choice.h"
+#include "platform/terminal/terminal_control.h"
+
+namespace platform {
+
+// The framebuffer as an image for a terminal of the given size: a sixel image
+// scaled by whole factors, a kitty or iTerm2 PNG scaled by the terminal to
+// its cells, or braille art (any other protocol) in colours of depth.
+std::string graphics_frame(graphics_protocol protocol, const framebuffer_state& frame, const terminal_size& size,
+                           colour_depth depth);
+
+}  // namespace platform
