@@ -61,9 +61,10 @@ void screen_writer::draw_cell(int row, int column, std::uint8_t character, std::
 
 void screen_writer::move_to(int row, int column, std::string& out) {
   if (row == row_ && column == column_) return;
-  if (row == row_ && column_ >= 0 && column > column_) {
+  if (row == row_ && column_ >= 0) {  // along the row: shorter than a full position
     int gap = column - column_;
-    out += gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + 'C';
+    int steps = gap > 0 ? gap : -gap;
+    out += "\x1b[" + (steps == 1 ? std::string() : std::to_string(steps)) + (gap > 0 ? 'C' : 'D');
   } else {
     append_cup(out, row, column);
   }
