@@ -62,7 +62,12 @@ class terminal_backend final : public backend {
     return key;
   }
 
-  void restore() override { give_back_terminal(); }
+  void restore() override {
+    // A DA1 answer still on its way would be typed into the shell.
+    if (protocol_ == graphics_protocol::undecided && !decoder_.answers().device_attributes)
+      swallow_device_attributes(std::max(milliseconds_between(steady::now(), started_ + ANSWER_WAIT), 0));
+    give_back_terminal();
+  }
 
  private:
   // ------------------------------------------------------------ Showing

@@ -6,6 +6,7 @@
 #include "platform/terminal/terminal_control.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace platform {
 
@@ -139,6 +141,40 @@ void give_back_terminal() {
     tcsetattr(record.input_fd, TCSAFLUSH, &record.saved);
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+namespace {
+
+long long monotonic_ms() {
+  timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Steps through ESC [ ? digits-and-semicolons c; true at the final c.
+bool answer_ends(int& state, char c) {
+  if (c == '\x1b') state = 1;
+  else if (state == 1 && c == '[') state = 2;
+  else if (state == 2 && c == '?') state = 3;
+  else if (state == 3 && c == 'c') return true;
+  else if (state != 3 || !((c >= '0' && c <= '9') || c == ';')) state = 0;
+  return false;
+}
+
+}  // namespace
+
+void swallow_device_attributes(int ms) {
+  long long deadline = monotonic_ms() + ms;
+  int state = 0;
+  for (long long left = ms; left > 0; left = deadline - monotonic_ms()) {
+    pollfd fd = {record.input_fd, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
+    char buffer[256];
+    ssize_t got = ::read(record.input_fd, buffer, sizeof buffer);
+    if (got <= 0) return;
+    for (ssize_t i = 0; i < got; ++i)
+      if (answer_ends(state, buffer[i])) return;
+  }
 }
 
 void note_kitty_images(bool shown) { record.kitty_images = shown ? 1 : 0; }

@@ -24,6 +24,11 @@ bool take_over_terminal(int input_fd, int output_fd, bool linux_console);
 // signal handler; does nothing when the terminal is not taken.
 void give_back_terminal();
 
+// Reads and drops input for at most ms milliseconds, or until an answer to a
+// DA1 query (ESC [ ? ... c) has gone by, so that a late answer does not reach
+// the shell after the give-back. Safe in a signal handler.
+void swallow_device_attributes(int ms);
+
 // Whether kitty images may be on the screen (the give-back then deletes them).
 void note_kitty_images(bool shown);
 

@@ -148,6 +148,7 @@ class session {
   void pump(int ms, int quiet_ms = 50) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
+      send_answers();
       pollfd fd{master_, POLLIN, 0};
       if (poll(&fd, 1, quiet_ms) <= 0) return;
       char buffer[8192];
@@ -211,15 +212,33 @@ class session {
     return modes;
   }
 
+  // Bytes waiting in the terminal's input for a reader (what a shell would get).
+  // Counted in non-canonical mode, as a line not yet ended does not count in canonical mode.
+  int unread_input() const {
+    termios modes = modes_now(), counting = modes;
+    counting.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    tcsetattr(slave_, TCSANOW, &counting);
+    int count = 0;
+    ioctl(slave_, FIONREAD, &count);
+    tcsetattr(slave_, TCSANOW, &modes);
+    return count;
+  }
+
   terminal screen;
+  int answer_delay_ms = 0;  // how long the emulator takes to answer queries
   std::string output;     // every byte the program wrote
   termios modes_before{}; // the terminal's modes before the program started
 
  private:
   void send_answers() {
     if (screen.answers.empty()) return;
+    auto now = std::chrono::steady_clock::now();
+    if (!answer_pending_) answer_since_ = now;
+    answer_pending_ = true;
+    if (now - answer_since_ < std::chrono::milliseconds(answer_delay_ms)) return;
     type(screen.answers);
     screen.answers.clear();
+    answer_pending_ = false;
   }
 
   [[noreturn]] static void run_child(const std::vector<std::string>& arguments,
@@ -235,6 +254,8 @@ class session {
     _exit(127);
   }
 
+  bool answer_pending_ = false;
+  std::chrono::steady_clock::time_point answer_since_;
   pid_t pid_ = -1;
   int master_ = -1, slave_ = -1;
   bool exited_ = false;

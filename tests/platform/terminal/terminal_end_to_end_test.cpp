@@ -132,7 +132,7 @@ TEST_F(ProgramInTerminal, QuitGivesTheTerminalBackAsItWas) {
 }
 
 TEST_F(ProgramInTerminal, EndingSignalsGiveTheTerminalBack) {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGABRT}) {
     SCOPED_TRACE(strsignal(signal_number));
     start(environment("xterm-256color"), "prompt$ before\r\n");
     s->signal(signal_number);
@@ -203,10 +203,25 @@ TEST(ProgramInTerminalStartUp, RefusalIsPrintedOnTheGivenBackTerminal) {
   EXPECT_TRUE(s.screen.cursor_visible);
   EXPECT_EQ(s.screen.row_text(0).substr(0, 14), "prompt$ before");
   EXPECT_EQ(s.screen.row_text(1, 0, 44), "Tämä ohjelma toimii vain EGA:lla tai VGA:lla");
+  EXPECT_EQ(s.unread_input(), 0);
   termios now = s.modes_now();
   EXPECT_EQ(now.c_lflag, s.modes_before.c_lflag);
   EXPECT_EQ(now.c_iflag, s.modes_before.c_iflag);
   EXPECT_EQ(now.c_oflag, s.modes_before.c_oflag);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramInTerminalStartUp, LateAnswerToTheTerminalQueryIsNotLeftForTheShell) {
+  emulator::session s({VERTOLAN_BINARY, "--adapter", "cga"}, environment("xterm-256color"), 25, 80);
+  s.answer_delay_ms = 40;  // a terminal across a slow link
+  int status = s.wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  s.pump(100);
+  EXPECT_EQ(s.unread_input(), 0) << "the shell would read the answer as typed text";
+  EXPECT_FALSE(s.screen.altscreen);
 }
 
 }  // namespace
