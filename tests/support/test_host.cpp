@@ -22,18 +22,42 @@ void reset() {
   fail_screen_save_allocation = false;
 }
 
-void feed_keys(const std::string& script) {
+namespace {
+
+class scripted_backend final : public platform::backend {
+ public:
+  scripted_backend(std::vector<platform::script_step> steps, wait_observer observer)
+      : steps_(std::move(steps)), observer_(std::move(observer)) {}
+
+  int wait_key() override {
+    for (; next_ < steps_.size() && steps_[next_].is_snapshot; ++next_)
+      if (!platform::write_snapshot(steps_[next_].path))
+        throw std::runtime_error("cannot write " + steps_[next_].path);
+    if (observer_) observer_(keys_taken_);
+    if (next_ >= steps_.size()) throw keys_used_up();
+    ++keys_taken_;
+    return steps_[next_++].key;
+  }
+  void restore() override {}
+
+ private:
+  std::vector<platform::script_step> steps_;
+  wait_observer observer_;
+  std::size_t next_ = 0;
+  int keys_taken_ = 0;
+};
+
+}  // namespace
+
+void feed_keys(const std::string& script, wait_observer observer) {
   std::vector<platform::script_step> steps;
   std::string error;
   if (!platform::parse_key_script(script, steps, error)) throw std::invalid_argument(error);
-  platform::install_backend(
-      platform::make_headless_backend(std::move(steps), [] { throw keys_used_up(); }));
+  platform::install_backend(std::make_unique<scripted_backend>(std::move(steps), std::move(observer)));
 }
 
 void start_program(const std::string& adapter) {
-  platform::host_options options;
-  options.adapter = adapter;
-  platform::set_adapter(adapter == "ega" ? bgi::EGA : bgi::VGA);
+  platform::set_adapter(adapter == "ega" ? bgi::EGA : adapter == "cga" ? bgi::CGA : bgi::VGA);
   start_up();
   draw_main_screen();
 }

@@ -2,6 +2,7 @@
 // and views of the in-memory text screen.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -16,9 +17,14 @@ struct keys_used_up : std::runtime_error {
 // formula engine's flags; no backend is installed.
 void reset();
 
-// Installs a headless backend that plays script (key script syntax) and then
-// throws keys_used_up.
-void feed_keys(const std::string& script);
+// Called at every key wait, before the key is handed over, with the number
+// of keys taken so far; it can look at the screens as the user would see them.
+using wait_observer = std::function<void(int keys_taken)>;
+
+// Installs a backend that plays script (key script syntax, snapshots
+// included), calls observer at each wait, and throws keys_used_up when the
+// program waits for a key after the last one.
+void feed_keys(const std::string& script, wait_observer observer = {});
 
 // Runs start-up as the program does (VGA unless adapter says otherwise) with
 // the main screen drawn.
