@@ -49,7 +49,12 @@ terminal_record record = {0, 0, -1, -1, false, {}, {-1, -1}, {}, false};
 void write_all(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
     ssize_t n = ::write(fd, bytes, size);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {  // someone made the terminal non-blocking: wait, do not spin
+      pollfd writable = {fd, POLLOUT, 0};
+      poll(&writable, 1, -1);
+      continue;
+    }
     if (n <= 0) return;  // the terminal is gone
     bytes += n;
     size -= static_cast<std::size_t>(n);

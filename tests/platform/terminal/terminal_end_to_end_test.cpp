@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/menu.h"
 #include "platform/png_image.h"
-#include "platform/terminal/colours.h"
+#include "platform/screen_state.h"
 #include "support/test_host.h"
 #include "emulator.h"
 
@@ -18,18 +19,37 @@ struct expected_screen {
   std::vector<int> attributes;    // attribute of each cell, rows first
 };
 
-// The main screen as the program draws it, from an in-process start.
-expected_screen main_screen() {
+struct expected_cursor {
+  bool visible;
+  int shape;        // VTERM_PROP_CURSORSHAPE_*
+  int row, column;  // 0-based
+};
+
+// The screen of a headless run of key script at the wait after its last key,
+// from an in-process start.
+expected_screen screen_after(const std::string& script, expected_cursor* cursor = nullptr) {
   test_host::reset();
+  test_host::feed_keys(script);
   test_host::start_program();
+  try {
+    run_menu();
+  } catch (const test_host::keys_used_up&) {
+  }
   expected_screen e;
   for (int row = 1; row <= 25; ++row) {
     e.rows.push_back(test_host::row_utf8(row));
     for (int column = 1; column <= 80; ++column) e.attributes.push_back(test_host::attribute_at(column, row));
   }
+  const platform::text_screen_state& text = platform::text_screen();
+  if (cursor != nullptr)
+    *cursor = {(text.cursor_start & 0x20) == 0,
+               (text.cursor_start & 0x1F) >= 5 ? VTERM_PROP_CURSORSHAPE_UNDERLINE : VTERM_PROP_CURSORSHAPE_BLOCK,
+               text.cursor_y - 1, text.cursor_x - 1};
   test_host::reset();
   return e;
 }
+
+expected_screen main_screen() { return screen_after(""); }
 
 std::vector<std::string> environment(const char* term, const char* colorterm = nullptr) {
   std::vector<std::string> env = {std::string("TERM=") + term};
@@ -43,6 +63,30 @@ bool shows_main_screen(const emulator::session& s, const expected_screen& e) {
   for (int row = 0; row < 25; ++row)
     if (screen_row(s, row) != e.rows[static_cast<std::size_t>(row)]) return false;
   return true;
+}
+
+// Every character and colour of the emulator against the expected screen.
+::testing::AssertionResult shows_exactly(const emulator::session& s, const expected_screen& e) {
+  for (int row = 0; row < 25; ++row) {
+    if (screen_row(s, row) != e.rows[static_cast<std::size_t>(row)])
+      return ::testing::AssertionFailure() << "row " << row + 1 << ": \"" << screen_row(s, row) << "\" for \""
+                                           << e.rows[static_cast<std::size_t>(row)] << "\"";
+    for (int column = 0; column < 80; ++column) {
+      int attribute = e.attributes[static_cast<std::size_t>(row * 80 + column)];
+      if (s.screen.colour(row, column, false) != platform::ega_palette[attribute & 15] ||
+          s.screen.colour(row, column, true) != platform::ega_palette[(attribute >> 4) & 7])
+        return ::testing::AssertionFailure() << "colours at row " << row + 1 << ", column " << column + 1;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void expect_cursor(const emulator::session& s, const expected_cursor& c) {
+  EXPECT_EQ(s.screen.cursor_visible, c.visible);
+  if (!c.visible) return;
+  EXPECT_EQ(s.screen.cursor_shape, c.shape);
+  EXPECT_EQ(s.screen.cursor().row, c.row);
+  EXPECT_EQ(s.screen.cursor().col, c.column);
 }
 
 // Starts vertolan in an 80 x 25 terminal and waits for the main screen.
@@ -91,6 +135,42 @@ TEST_F(ProgramInTerminal, MainScreenInExactColoursWhereTheTerminalTakesDirectCol
     }
   EXPECT_FALSE(s->screen.cursor_visible);
   EXPECT_TRUE(s->screen.altscreen);
+}
+
+// Formula entry typed as two terminals send the keys: the screen, cursor
+// place and cursor style as in the headless run of the same keys.
+TEST_F(ProgramInTerminal, FormulaEntryWithCtrlLeftAndInsertAsInTheHeadlessRun) {
+  struct TerminalKeys {
+    const char* name;
+    const char* ctrl_left;
+    const char* insert;
+  };
+  const TerminalKeys terminals[] = {{"xterm", "\x1b[1;5D", "\x1b[2~"}, {"rxvt", "\x1bOd", "\x1b[2~"}};
+  expected_cursor typing{}, inserting{}, after{};
+  expected_screen typed = screen_after("1sin(x)+2", &typing);
+  expected_screen edited = screen_after("1sin(x)+2<C-Left><Ins>3*", &inserting);
+  expected_screen accepted = screen_after("1sin(x)+2<C-Left><Ins>3*<Enter>", &after);
+  ASSERT_EQ(typing.shape, VTERM_PROP_CURSORSHAPE_UNDERLINE) << "overwrite shape in the headless run";
+  ASSERT_EQ(inserting.shape, VTERM_PROP_CURSORSHAPE_BLOCK) << "insert shape in the headless run";
+  for (const TerminalKeys& t : terminals) {
+    SCOPED_TRACE(t.name);
+    start(environment("xterm-256color", "truecolor"));
+    s->type("1sin(x)+2");
+    s->settle();
+    EXPECT_TRUE(shows_exactly(*s, typed));
+    expect_cursor(*s, typing);
+    s->type(t.ctrl_left);
+    s->type(t.insert);
+    s->type("3*");
+    s->settle();
+    EXPECT_TRUE(shows_exactly(*s, edited));
+    expect_cursor(*s, inserting);
+    s->type("\r");
+    s->settle();
+    EXPECT_TRUE(shows_exactly(*s, accepted));
+    expect_cursor(*s, after);
+    EXPECT_FALSE(s->screen.cursor_visible);
+  }
 }
 
 TEST_F(ProgramInTerminal, MainScreenInTheSixteenAnsiColoursOfAPlainTerminal) {
