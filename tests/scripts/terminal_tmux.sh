@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of vertolan in a real terminal, tmux: the main screen in its
-# colours, keys through tmux, a too small window and back, and P giving the
-# pane back. Skips (passes with a note) where tmux is not installed.
+# colours, formula entry with the keys tmux sends, a too small window and
+# back, and P giving the pane back. Skips (passes with a note) where tmux is not installed.
 set -euo pipefail
 binary=$(realpath "$1")
 
@@ -51,6 +51,11 @@ shows $'\e[38;2;85;85;255m 2)' -e || { echo "FAIL: slot 2 label not in light blu
 tmux_ send-keys C-c C-z 'C-\' x
 sleep 0.3
 wait_for "V E R T O L A N"
+
+# Formula entry with the keys tmux sends: Ctrl-Left, Insert, Home, End.
+tmux_ send-keys 1 'sin(x)+2' C-Left IC '3*' Home Right Right Right 'h' End Enter
+wait_for "1) sinh(x)+3*2"
+expect_absent "2) sinh"
 
 # Too small, then large enough again: the same screen.
 pane > "$work/before.txt"
