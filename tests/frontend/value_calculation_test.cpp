@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,8 @@ struct EndToEnd {
   const char* x;
   const char* line;
 };
+
+void PrintTo(const EndToEnd& c, std::ostream* out) { *out << c.formula << " at " << c.x; }
 
 class ValueLines : public ::testing::TestWithParam<EndToEnd> {
  protected:
