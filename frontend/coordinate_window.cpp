@@ -17,6 +17,10 @@ constexpr std::int16_t NUMBER_WIDTH = 10;
 constexpr double RECOMMENDED_HEIGHT_FACTOR = 0.75;
 constexpr int PROGRESS_ROW = 21, X_ROW = 22, Y_ROW = 23;
 
+// The largest finite number that a field of 10 cells can hold: every larger
+// text reads as an infinity.
+constexpr double LARGEST_FIELD_NUMBER = 179769e303;
+
 // A maximum must leave a width or height that the graph view can divide by:
 // above 0 and finite (-1e308 to 1e308 is refused, its width overflows).
 bool spans_from(double minimum, double maximum) {
@@ -24,9 +28,17 @@ bool spans_from(double minimum, double maximum) {
   return std::isfinite(span) && span > 0.0;
 }
 
+// A minimum must leave room for a maximum that can still be typed, or the
+// dialog could never be finished.
+bool acceptable(double value, const double* minimum) {
+  if (minimum == nullptr) return value < LARGEST_FIELD_NUMBER;
+  return spans_from(*minimum, value);
+}
+
 // Prompts on row, offers current in the field right after the prompt, and
-// edits until the field holds an acceptable number, which it returns. A
-// refusal shows nothing: the same text is simply edited again.
+// edits until the field holds an acceptable number, which it returns; minimum
+// is the bound of a maximum, none for a minimum. A refusal shows nothing: the
+// same text is simply edited again.
 double read_value(const char* prompt, int row, double current, const double* minimum) {
   conio::gotoxy(3, row);
   conio::textattr(14);
@@ -39,8 +51,7 @@ double read_value(const char* prompt, int row, double current, const double* min
     conio::gotoxy(field_column, row);
     edit_line(buffer, NUMBER_WIDTH);
     double value = 0.0;
-    if (read_finite_number(buffer, value) && (minimum == nullptr || spans_from(*minimum, value)))
-      return value;
+    if (read_finite_number(buffer, value) && acceptable(value, minimum)) return value;
   }
 }
 

@@ -149,7 +149,10 @@ TEST_F(CoordinateWindow, RefusedTextsStayInTheFieldWithoutAMessage) {
       {"K<Esc>10<Enter><Enter>", "8         ", 22, 24, "<Esc>11<Enter><Enter><Enter>"},
       {"K<Esc>-1e308<Enter><Esc>1e308<Enter>", "1e308     ", 22, 24,
        "<Esc>1<Enter><Enter><Enter>"},
+      {"K<Esc>179769e303<Enter>", "179769e303", 22, 23, "<Esc>1<Enter><Enter><Enter><Enter>"},
       {"K<Enter><Enter><Esc>nan<Enter>", "nan       ", 23, 23, "<Esc>1<Enter><Esc>2<Enter>"},
+      {"K<Enter><Enter><Esc>179769e303<Enter>", "179769e303", 23, 23,
+       "<Esc>1<Enter><Esc>2<Enter>"},
       {"K<Enter><Enter><Enter><Esc>-6<Enter>", "-6        ", 23, 24, "<Esc>1<Enter>"},
       {"K<Enter><Enter><Enter><Esc>-6.5<Enter>", "-6.5      ", 23, 24, "<Esc>1<Enter>"},
       {"K<Enter><Enter><Enter><Esc>1e999<Enter>", "1e999     ", 23, 24, "<Esc>1<Enter>"},
@@ -194,6 +197,15 @@ TEST_F(CoordinateWindow, TheNewMinimumIsTheBoundForTheMaximum) {
 TEST_F(CoordinateWindow, TinyAndHugeFiniteWindowsAreAccepted) {
   run({"K<Esc>0<Enter><Esc>5e-324<Enter><Esc>-1e300<Enter><Esc>1e300<Enter>"});
   expect_window(0.0, 5e-324, -1e300, 1e300);
+  run({"K<Esc>1.7e308<Enter><Esc>179769e303<Enter><Esc>-17976e304<Enter><Esc>-1e-300<Enter>"});
+  expect_window(1.7e308, 179769e303, -17976e304, -1e-300);
+}
+
+// 179769e303 is the largest finite number that 10 cells can hold, so a
+// minimum that large would leave no maximum to type: it is refused.
+TEST_F(CoordinateWindow, AMinimumMustLeaveRoomForAMaximum) {
+  run({"K<Esc>179769e303<Enter><Esc>179768e303<Enter><Esc>179769e303<Enter><Enter><Enter>"});
+  expect_window(179768e303, 179769e303, -6.0, 6.0);
 }
 
 TEST_F(CoordinateWindow, EverySlotWithAFormulaIsMarkedForRecomputation) {
