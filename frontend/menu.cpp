@@ -103,17 +103,21 @@ void draw_main_screen() {
   draw_menu_lines();
 }
 
-void run_menu() {
-  for (;;) {
-    std::int16_t key = choose_key(MENU_KEYS);
-    switch (key) {
-      case 'N': show_graphs(); break;
-      case 'K': change_window(); break;
-      case 'L': calculate_values(); break;
-      case 'P': return;
-      default: edit_formula(key - '1'); break;
-    }
+void do_menu_action(int key) {
+  switch (key) {
+    case 'N': show_graphs(); break;
+    case 'K': change_window(); break;
+    case 'L': calculate_values(); break;
+    case 'P': break;
+    default:
+      if (key >= '1' && key <= '7') edit_formula(key - '1');
+      break;
   }
+}
+
+void run_menu() {
+  for (std::int16_t key = choose_key(MENU_KEYS); key != 'P'; key = choose_key(MENU_KEYS))
+    do_menu_action(key);
 }
 
 void shut_down() {

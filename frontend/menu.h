@@ -9,6 +9,8 @@ void start_up();
 void draw_main_screen();
 // Runs menu actions until P.
 void run_menu();
+// Carries out the action of one menu key (1-7, N, K, L); P does nothing here.
+void do_menu_action(int key);
 void shut_down();
 
 // Writes the coordinates line of the main screen (row 14) for view_window.

@@ -46,9 +46,12 @@ void setgraphmode(int mode);
 // Back to the text mode in force before initgraph (a text mode set).
 void restorecrtmode();
 void cleardevice();                 // screen black, position (0, 0)
-void setcolor(int colour);
+void setcolor(int colour);                   // colour numbers wrap at 16
 int getcolor();
-void line(int x1, int y1, int x2, int y2);   // current colour; position unchanged
+// Current colour; position unchanged. Both end points are lit, and a line and
+// its reverse light the same pixels (Bresenham along the major axis, halves
+// rounded away from the end with the smaller major coordinate).
+void line(int x1, int y1, int x2, int y2);
 void moveto(int x, int y);
 void lineto(int x, int y);                   // draws, then moves to (x, y)
 int getx();
@@ -57,9 +60,14 @@ void putpixel(int x, int y, int colour);
 int getpixel(int x, int y);                  // 0 off the screen
 // Only the built-in 8 x 8 font (0), horizontal, size 1 is drawn.
 void settextstyle(int font, int direction, int size);
+// The text's box (8 pixels a character wide, 8 high) is placed so that
+//   h 0: its first column is x   1: it begins at x - width / 2   2: its last column is x
+//   v 0: its last row is y       1: it begins at y - 4           2: its first row is y
+// (a label right-justified at 639 ends on column 639, one bottom-justified at
+// 479 has its last row on 479). Values outside 0..2 leave it unchanged.
 void settextjustify(int horizontal, int vertical);
-// Draws text by the justification; a character whose 8 x 8 cell is not wholly
-// on the screen is not drawn.
+// Draws text in the current colour by the justification; a character whose
+// 8 x 8 cell is not wholly on the screen is not drawn. The position stays.
 void outtextxy(int x, int y, const char* text);
 int textwidth(const char* text);
 int textheight(const char* text);

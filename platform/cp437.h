@@ -79,7 +79,7 @@ struct encoded {
     std::array<char, capacity> bytes{};
     std::size_t size = 0;
   };
-  static consteval result encode() {
+  static constexpr result encode() {
     result r;
     std::size_t i = 0;
     while (i + 1 < capacity) {

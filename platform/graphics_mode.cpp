@@ -95,6 +95,7 @@ void reset_graphics() {
   bgi::last_result = bgi::grOk;
   bgi::initialised = false;
   bgi::driver_registered = false;
+  reset_drawing_state();
 }
 
 }  // namespace platform

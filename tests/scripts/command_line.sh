@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The program as a user starts it: options, key scripts, snapshots, exit codes.
+set -u
+vertolan=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+check() {  # description, expected exit code, actual exit code
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1: exit $3, expected $2"
+    failures=$((failures + 1))
+  fi
+}
+
+"$vertolan" --keys '<snap '"$work"'/main.cells><snap '"$work"'/main.txt><snap '"$work"'/main.png>P' >/dev/null
+check "snapshots then P" 0 $?
+[ "$(stat -c %s "$work/main.cells")" = 4000 ] || { echo "FAIL: .cells is not 4000 bytes"; failures=$((failures + 1)); }
+[ "$(wc -l < "$work/main.txt")" = 25 ] || { echo "FAIL: .txt is not 25 lines"; failures=$((failures + 1)); }
+grep -q "Koordinaatisto: X: -8.000 - 8.000  Y: -6.000 - 6.000" "$work/main.txt" ||
+  { echo "FAIL: coordinates line missing from .txt"; failures=$((failures + 1)); }
+[ "$(head -c 8 "$work/main.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+  { echo "FAIL: .png is not a PNG"; failures=$((failures + 1)); }
+
+out=$("$vertolan" --adapter cga --keys P 2>/dev/null)
+check "cga refused" 1 $?
+[ "$out" = "Tämä ohjelma toimii vain EGA:lla tai VGA:lla" ] ||
+  { echo "FAIL: cga message: '$out'"; failures=$((failures + 1)); }
+for adapter in mcga hercules; do
+  "$vertolan" --adapter "$adapter" --keys P >/dev/null 2>&1
+  check "$adapter refused" 1 $?
+done
+"$vertolan" --adapter ega --keys P >/dev/null 2>&1
+check "ega accepted" 0 $?
+
+err=$("$vertolan" --keys 'x' 2>&1 >/dev/null)
+check "script used up" 3 $?
+[ "$err" = "vertolan: key script ended" ] || { echo "FAIL: used-up message: '$err'"; failures=$((failures + 1)); }
+
+"$vertolan" --keys '<snap /nonexistent/dir/s.txt>P' >/dev/null 2>&1
+check "unwritable snapshot" 4 $?
+
+for bad in "--bogus" "--adapter" "--adapter vesa" "--graphics svga" "--keys <Nope>" "--keys €" "extra"; do
+  # shellcheck disable=SC2086
+  "$vertolan" $bad </dev/null >/dev/null 2>"$work/err"
+  check "refused: $bad" 64 $?
+  [ "$(head -c 9 "$work/err")" = "vertolan:" ] || { echo "FAIL: no message for $bad"; failures=$((failures + 1)); }
+done
+
+printf '<snap %s/f.txt>\np\n' "$work" > "$work/keys"
+"$vertolan" --keys-file "$work/keys" >/dev/null 2>&1
+check "key file, line breaks ignored" 0 $?
+
+"$vertolan" --help >/dev/null; check "--help" 0 $?
+"$vertolan" --version >/dev/null; check "--version" 0 $?
+
+echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
+[ "$failures" -eq 0 ]
