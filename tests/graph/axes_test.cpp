@@ -221,7 +221,9 @@ class FarWindow : public ::testing::Test {
 };
 
 // However far from 0 a narrow window lies, the tick indices keep their true
-// range: the drawing ends at once and shows no more than its own ticks.
+// range: the drawing ends at once and shows no more than its own ticks. (Where
+// doubles are 8 apart, as at 5e16, neighbouring tick values coincide, so as
+// few as the two end ticks may show.)
 TEST_F(FarWindow, ANarrowWindowFarFromZeroDrawsOnlyItsOwnTicks) {
   const double huge = 1e300;
   struct Case {
@@ -247,11 +249,11 @@ TEST_F(FarWindow, ANarrowWindowFarFromZeroDrawsOnlyItsOwnTicks) {
     const frame_image plot = graph_test::current_frame();
     const int probe_row = c.axis_row >= 2 ? c.axis_row - 2 : c.axis_row + 2;
     const std::size_t x_ticks = graph_test::columns_with(plot, probe_row, 7).size();
-    EXPECT_GE(x_ticks, 3u) << c.window.x_min;
+    EXPECT_GE(x_ticks, 2u) << c.window.x_min;
     EXPECT_LE(x_ticks, 22u) << c.window.x_min;
     const int probe_column = c.axis_column >= 2 ? c.axis_column - 2 : c.axis_column + 2;
     const std::size_t y_ticks = graph_test::rows_with(plot, probe_column, 7).size();
-    EXPECT_GE(y_ticks, 3u) << c.window.y_min;
+    EXPECT_GE(y_ticks, 2u) << c.window.y_min;
     EXPECT_LE(y_ticks, 22u) << c.window.y_min;
   }
 }
