@@ -11,6 +11,7 @@
 
 #include "console/console_helpers.h"
 #include "formula/evaluate.h"
+#include "frontend/menu.h"
 #include "frontend/state.h"
 #include "graph/axes.h"
 #include "graph/frame_image.h"
@@ -291,6 +292,24 @@ TEST(GraphView, TheTextScreenComesBackByteForByteWithTheCursorHidden) {
   EXPECT_EQ(during.at(320, 239), slot_colours[2]) << "the curve over the axes";
   EXPECT_EQ(during.at(0, 239), 7) << "the x axis";
   graph_test::expect_matches_golden(during, "view_line_x");
+  test_host::reset();
+}
+
+TEST(GraphView, MenuKeyNShowsTheCurvesAndReturnsToTheMainScreen) {
+  test_host::reset();
+  test_host::start_program();
+  give_slot(0, x_node());
+  const auto before = platform::text_screen().cells;
+  const std::string snapshot = ::testing::TempDir() + "graph_view_from_menu.png";
+  test_host::feed_keys("n<snap " + snapshot + "><Esc>P");
+  run_menu();
+  EXPECT_TRUE(platform::text_screen().cells == before);
+  EXPECT_EQ(slots[0].recompute, 0);
+  frame_image during;
+  std::string error;
+  ASSERT_TRUE(graph_test::read_png(snapshot, during, error)) << error;
+  EXPECT_EQ(during.at(320, 239), slot_colours[0]);
+  EXPECT_EQ(during.at(80, 479), slot_colours[0]);
   test_host::reset();
 }
 
