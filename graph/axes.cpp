@@ -38,8 +38,13 @@ struct tick_range {
   double step;
 };
 
-// Within +-2^62 every index is exact as a double and ++ cannot overflow.
+// Clamping to +-2^62 keeps the conversion defined and ++ clear of overflow;
+// the indices of a sound window stay below about 2e17.
 constexpr double INDEX_LIMIT = 4611686018427387904.0;
+
+// Fewer than 20 steps fit in a window, so more indices than this mean that the
+// arithmetic broke down; that window gets no ticks rather than an endless loop.
+constexpr std::int64_t MOST_TICKS = 64;
 
 std::int64_t nearest_index(double quotient) {
   const double rounded = round_half_away(quotient);
@@ -52,17 +57,21 @@ tick_range ticks_between(double low, double high) {
   const double step = tick_step(high - low);
   // A range so narrow that its step underflows to 0 has no ticks at all.
   if (!(step > 0.0)) return {0, -1, step};
-  return {nearest_index(low / step), nearest_index(high / step), step};
+  const tick_range ticks = {nearest_index(low / step), nearest_index(high / step), step};
+  if (ticks.last - ticks.first > MOST_TICKS) return {0, -1, step};
+  return ticks;
 }
 
 int tick_column(std::int64_t i, double step) {
   const view_rectangle& w = view_window;
-  return round_to_pixel(scale_to_pixels(max_x, static_cast<double>(i) * step - w.x_min, w.x_max - w.x_min));
+  const double offset = static_cast<double>(i) * step - w.x_min;
+  return round_to_pixel(scale_to_pixels(max_x, offset, w.x_max - w.x_min));
 }
 
 int tick_row(std::int64_t j, double step) {
   const view_rectangle& w = view_window;
-  return max_y - round_to_pixel(scale_to_pixels(max_y, static_cast<double>(j) * step - w.y_min, w.y_max - w.y_min));
+  const double offset = static_cast<double>(j) * step - w.y_min;
+  return max_y - round_to_pixel(scale_to_pixels(max_y, offset, w.y_max - w.y_min));
 }
 
 int x_axis_row() {

@@ -30,7 +30,7 @@ struct frame_image {
 
   int at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return -1;
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return pixels[static_cast<std::size_t>(y * width + x)];
   }
 };
 
@@ -114,8 +114,9 @@ inline bool read_png(const std::string& path, frame_image& image, std::string& e
   image.height = static_cast<int>(png.height);
   image.pixels.resize(rgb.size() / 3);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const int index = palette_index((std::uint32_t{rgb[i * 3]} << 16) | (std::uint32_t{rgb[i * 3 + 1]} << 8) |
-                                    rgb[i * 3 + 2]);
+    const std::uint32_t colour =
+        (std::uint32_t{rgb[i * 3]} << 16) | (std::uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
+    const int index = palette_index(colour);
     if (index < 0) {
       error = "a colour outside the 16 standard colours";
       return false;
