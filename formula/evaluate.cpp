@@ -1,15 +1,181 @@
-// Evaluation (placeholder until the engine lands).
+// Evaluation, constant folding and the math-error hook.
+//
+// Arithmetic does not trap on this host, so the faults that once arrived as
+// signals are found here from the results: an invalid operation (NaN), a
+// division by zero and an overflow (infinity) all make the value undefined.
 #include "formula/evaluate.h"
 
-#include <csignal>
-#include <cstdlib>
+#include <cmath>
+
+#include "formula/tree.h"
 
 std::int16_t undefined_flag = 0;
 
-double evaluate(const expr_node*, double) { return 0.0; }
-double eval_constant(const expr_node*, std::int16_t& ok) { ok = 0; return 0.0; }
-expr_node* fold_constants(expr_node* node) { return node; }
-int math_error_hook(math_exception*) { return 1; }
-double power(double, double) { return 0.0; }
-void fpe_handler(int, int) { std::_Exit(1); }
-void install_fpe_handler() {}
+namespace {
+
+double undefined() {
+  undefined_flag = 1;
+  return 0.0;
+}
+
+double defined_or_undefined(double result) { return std::isfinite(result) ? result : undefined(); }
+
+// A negative base takes only whole exponents from -32768 to 32767. Compared as
+// doubles: converting an out-of-range double to an integer is not defined.
+bool accepted_negative_base_exponent(double r) {
+  return r >= -32768.0 && r <= 32767.0 && r == std::trunc(r);
+}
+
+// Squares, the commonest powers in formulas, skip the call of the power
+// routine (which squares the same way) unless the square overflows or
+// underflows, where its reports apply.
+inline double power_of(double l, double r) {
+  if (r == 2.0) {
+    double square = l * l;
+    if (std::isfinite(square) && (square != 0.0 || l == 0.0)) return square;
+  }
+  return power(l, r);
+}
+
+// One binary operator. Evaluation and folding share it, so a folded constant
+// is bit for bit what evaluating its sub-tree gives, and undefined exactly when
+// that is.
+inline double apply_operator(char op, double l, double r) {
+  switch (op) {
+    case '+': return defined_or_undefined(l + r);
+    case '-': return defined_or_undefined(l - r);
+    case '*': return defined_or_undefined(l * r);
+    case '/': return r == 0.0 ? undefined() : defined_or_undefined(l / r);
+    case '^':
+      if (l < 0.0 && !accepted_negative_base_exponent(r)) return undefined();
+      return power_of(l, r);
+    default: return 0.0;
+  }
+}
+
+bool is_binary_operator(char op) {
+  return op == '+' || op == '-' || op == '*' || op == '/' || op == '^';
+}
+
+// The walk below evaluate, entered only with the flag clear. Number and x
+// operands are read in place rather than through a call of their own: they
+// cannot set the flag, so it needs looking at only after a real call.
+// Plotting runs this for every column of every slot.
+double evaluate_node(const expr_node* node);
+
+// The x of the evaluation under way: read by leaves, kept out of the
+// arguments so the walk need not save it around every call.
+double current_x = 0.0;
+
+inline bool is_leaf(const expr_node* node) { return node->kind <= NODE_X; }
+inline double leaf_value(const expr_node* node) {
+  return node->kind == NODE_NUMBER ? node->value : current_x;
+}
+
+double evaluate_operator(const expr_node* node) {
+  double l, r;
+  if (is_leaf(node->left)) {
+    l = leaf_value(node->left);
+  } else {
+    l = evaluate_node(node->left);
+    if (undefined_flag != 0) return 0.0;
+  }
+  if (is_leaf(node->right)) {
+    r = leaf_value(node->right);
+  } else {
+    r = evaluate_node(node->right);
+    if (undefined_flag != 0) return 0.0;
+  }
+  return apply_operator(node->op, l, r);
+}
+
+// The operand's flag is not looked at: the routine runs on whatever came
+// back, and the caller ignores the result.
+double evaluate_function(const expr_node* node) {
+  const expr_node* arg = node->right;
+  double v = is_leaf(arg) ? leaf_value(arg) : evaluate_node(arg);
+  return node->routine == negate ? -v : node->routine(v);  // no call for a unary minus
+}
+
+double evaluate_node(const expr_node* node) {
+  switch (node->kind) {
+    case NODE_OPERATOR: return evaluate_operator(node);
+    case NODE_FUNCTION: return evaluate_function(node);
+    case NODE_NUMBER: return node->value;
+    case NODE_X: return current_x;
+    default: return 0.0;
+  }
+}
+
+}  // namespace
+
+double evaluate(const expr_node* node, double x) {
+  if (undefined_flag != 0) return 0.0;
+  current_x = x;
+  return evaluate_node(node);
+}
+
+double eval_constant(const expr_node* node, std::int16_t& ok) {
+  ok = 1;
+  switch (node->kind) {
+    case NODE_NUMBER: return node->value;
+    case NODE_FUNCTION: {
+      double v = eval_constant(node->right, ok);
+      return ok != 0 ? node->routine(v) : 0.0;
+    }
+    case NODE_OPERATOR: {
+      double l = eval_constant(node->left, ok);
+      if (ok == 0) return 0.0;
+      double r = eval_constant(node->right, ok);
+      if (ok == 0) return 0.0;
+      if (!is_binary_operator(node->op)) break;
+      return apply_operator(node->op, l, r);
+    }
+    default: break;
+  }
+  ok = 0;
+  return 0.0;
+}
+
+namespace {
+
+// The value of a sub-tree without x, with ok = 0 also when the value is
+// undefined. The flag is saved and restored around the attempt, so folding
+// leaves no stale flag for the next plot or value calculation.
+double defined_constant(const expr_node* node, std::int16_t& ok) {
+  std::int16_t saved_flag = undefined_flag;
+  undefined_flag = 0;
+  double v = eval_constant(node, ok);
+  if (undefined_flag != 0 || !std::isfinite(v)) ok = 0;
+  undefined_flag = saved_flag;
+  return v;
+}
+
+}  // namespace
+
+expr_node* fold_constants(expr_node* node) {
+  std::int16_t ok = 0;
+  double v = defined_constant(node, ok);
+  // Without memory for the number node the sub-tree stays: it gives the
+  // same value, only computed on every evaluation.
+  expr_node* number = ok != 0 ? new_node(NODE_NUMBER) : nullptr;
+  if (number != nullptr) {
+    number->value = v;
+    number->parent = node->parent;
+    free_tree(node);
+    return number;
+  }
+  if (node->left != nullptr) node->left = fold_constants(node->left);
+  if (node->right != nullptr) node->right = fold_constants(node->right);
+  return node;
+}
+
+int math_error_hook(math_exception* report) {
+  switch (report->type) {
+    case DOMAIN:
+    case SING: undefined_flag = 1; break;
+    case TLOSS: report->retval = 0.0; break;
+    default: break;  // OVERFLOW, UNDERFLOW, PLOSS: the result stands, defined
+  }
+  return 1;
+}

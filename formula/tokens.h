@@ -58,5 +58,17 @@ expr_node* read_token();
 
 double negate(double v);
 
-// A new node of kind with no links; none when no memory is left.
+// A new node of kind with no links; none when no memory is left (and then
+// node_allocation_failed is 1).
 expr_node* new_node(node_kind kind);
+// Releases one node alone; its links are not followed.
+void release_node(expr_node* node);
+
+// 1 once new_node has failed; whoever wants to know clears it first.
+extern std::int16_t node_allocation_failed;
+
+// Test hooks. After n more successful allocations every new_node fails;
+// -1 (the start) lets every allocation through.
+void fail_node_allocation_after(long n);
+// Nodes made by new_node and not yet released.
+long live_node_count();

@@ -8,6 +8,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
+# The formula engine's fuzz target, for a bounded time under the sanitizers.
+scripts/run-fuzz.sh 60
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVERTOLAN_SANITIZE=ON -DVERTOLAN_WERROR=ON >/dev/null

@@ -1,0 +1,4 @@
+# muParser, the yardstick of the evaluation benchmark; linked into that
+# benchmark only, never into the program.
+pkg_check_modules(MUPARSER REQUIRED IMPORTED_TARGET muparser)
+target_link_libraries(evaluate_bench PRIVATE PkgConfig::MUPARSER)

@@ -1,0 +1,21 @@
+# The formula fuzz target. With VERTOLAN_FUZZER (clang only, set by
+# scripts/run-fuzz.sh) it is a libFuzzer program and the formula engine with
+# the libraries under it carries coverage instrumentation; otherwise it is a
+# plain program that replays the files it is given, and the test suite replays
+# the seed corpus through it.
+option(VERTOLAN_FUZZER "Build the fuzz targets with libFuzzer (clang)" OFF)
+
+if(VERTOLAN_FUZZER)
+  add_executable(formula_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/formula_fuzz.cpp)
+  target_compile_options(formula_fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_options(formula_fuzz PRIVATE -fsanitize=fuzzer)
+  foreach(library vertolan_formula vertolan_console vertolan_platform)
+    target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+else()
+  add_executable(formula_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/formula_fuzz.cpp
+                              ${CMAKE_CURRENT_SOURCE_DIR}/file_driver.cpp)
+  file(GLOB formula_seeds CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/formula/*)
+  add_test(NAME fuzz.formula_corpus COMMAND formula_fuzz ${formula_seeds})
+endif()
+target_link_libraries(formula_fuzz PRIVATE vertolan_formula)
