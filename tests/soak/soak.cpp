@@ -71,7 +71,9 @@ const piece any_key_pieces[] = {
 // What ends each action whatever state its dialogue is in.
 const char* closing_keys(action a) {
   switch (a) {
-    case action::formula: return "<Esc><Enter><Esc><Enter>";
+    // F1 ends a message's wait and does nothing in a field, so the closing
+    // keys keep in step whichever of the two is waiting.
+    case action::formula: return "<F1><Esc><Enter>";
     case action::graph: return "<Esc>";
     case action::window:
       return "<Esc>-1e300<Enter><Esc>1e300<Enter><Esc>-1e300<Enter><Esc>1e300<Enter>"
