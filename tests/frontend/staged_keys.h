@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "frontend/menu.h"
 #include "platform/backend.h"
 #include "platform/headless/key_script.h"
 #include "support/test_host.h"
@@ -61,6 +62,14 @@ class staged_backend : public platform::backend {
 // Installs a backend that plays stages to the next bioskey calls.
 inline void play(const std::vector<stage>& stages) {
   platform::install_backend(std::make_unique<staged_backend>(stages));
+}
+
+// Plays stages from the menu, then P, and runs the menu: it returns only when
+// every dialogue the stages entered has finished.
+inline void play_from_menu(std::vector<stage> stages) {
+  stages.emplace_back("P");
+  play(stages);
+  run_menu();
 }
 
 }  // namespace staged_keys

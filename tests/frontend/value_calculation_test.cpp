@@ -41,9 +41,7 @@ class ValueCalculation : public ::testing::Test {
 
   // Plays the stages to the menu, then P: every dialog must have finished.
   static void run(std::vector<staged_keys::stage> stages) {
-    stages.emplace_back("P");
-    staged_keys::play(stages);
-    ASSERT_NO_THROW(run_menu());
+    ASSERT_NO_THROW(staged_keys::play_from_menu(std::move(stages)));
   }
 };
 
