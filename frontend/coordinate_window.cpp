@@ -1,4 +1,118 @@
-// The coordinate window dialog (placeholder).
+// The coordinate window dialog: the four edges of the plotted rectangle, read
+// one after another on rows 21 to 23 below the menu.
 #include "frontend/coordinate_window.h"
 
-void change_window() {}
+#include <cmath>
+#include <cstdint>
+
+#include "console/line_editor.h"
+#include "frontend/menu.h"
+#include "frontend/number_field.h"
+#include "frontend/state.h"
+#include "platform/conio.h"
+
+namespace {
+
+constexpr std::int16_t NUMBER_WIDTH = 10;
+constexpr double RECOMMENDED_HEIGHT_FACTOR = 0.75;
+constexpr int PROGRESS_ROW = 21, X_ROW = 22, Y_ROW = 23;
+
+// The largest finite number that a field of 10 cells can hold: every larger
+// text reads as an infinity.
+constexpr double LARGEST_FIELD_NUMBER = 179769e303;
+
+// A maximum must leave a width or height that the graph view can divide by:
+// above 0 and finite (-1e308 to 1e308 is refused, its width overflows).
+bool spans_from(double minimum, double maximum) {
+  double span = maximum - minimum;
+  return std::isfinite(span) && span > 0.0;
+}
+
+// A minimum must leave room for a maximum that can still be typed, or the
+// dialog could never be finished.
+bool acceptable(double value, const double* minimum) {
+  if (minimum == nullptr) return value < LARGEST_FIELD_NUMBER;
+  return spans_from(*minimum, value);
+}
+
+// Prompts on row, offers current in the field right after the prompt, and
+// edits until the field holds an acceptable number, which it returns; minimum
+// is the bound of a maximum, none for a minimum. A refusal shows nothing: the
+// same text is simply edited again.
+double read_value(const char* prompt, int row, double current, const double* minimum) {
+  conio::gotoxy(3, row);
+  conio::textattr(14);
+  conio::cputs(prompt);
+  const int field_column = conio::wherex();
+  char buffer[NUMBER_WIDTH + 2];
+  format_offered_value(current, NUMBER_WIDTH, buffer, sizeof buffer);
+  conio::textattr(31);
+  for (;;) {
+    conio::gotoxy(field_column, row);
+    edit_line(buffer, NUMBER_WIDTH);
+    double value = 0.0;
+    if (read_finite_number(buffer, value) && acceptable(value, minimum)) return value;
+  }
+}
+
+// Row 21 shows the window as far as it has been read.
+void start_progress_line() {
+  conio::gotoxy(3, PROGRESS_ROW);
+  conio::textattr(15);
+}
+
+void clear_row_from_column_3(int row) {
+  conio::gotoxy(3, row);
+  conio::clreol();
+}
+
+void read_x_range() {
+  view_window.x_min = read_value("Anna uusi X-minimi: ", X_ROW, view_window.x_min, nullptr);
+  start_progress_line();
+  conio::cprintf("Koordinaatisto: X: %#.4g - ?  Y: ? - ?", view_window.x_min);
+  clear_row_from_column_3(X_ROW);
+  view_window.x_max =
+      read_value("Anna uusi X-maksimi: ", X_ROW, view_window.x_max, &view_window.x_min);
+  start_progress_line();
+  conio::clreol();
+  conio::cprintf("Koordinaatisto: X: %#.4g - %#.4g  Y: ? - ?", view_window.x_min,
+                 view_window.x_max);
+}
+
+// Stays on row 22 while the Y values are read.
+void recommend_height() {
+  clear_row_from_column_3(X_ROW);
+  conio::cprintf("Suositeltava Y-akselin korkeus %g.",
+                 RECOMMENDED_HEIGHT_FACTOR * (view_window.x_max - view_window.x_min));
+}
+
+void read_y_range() {
+  view_window.y_min = read_value("Anna uusi Y-minimi: ", Y_ROW, view_window.y_min, nullptr);
+  start_progress_line();
+  conio::clreol();
+  conio::cprintf("Koordinaatisto: X: %#.4g - %#.4g  Y: %#.4g - ?", view_window.x_min,
+                 view_window.x_max, view_window.y_min);
+  clear_row_from_column_3(Y_ROW);
+  view_window.y_max =
+      read_value("Anna uusi Y-maksimi: ", Y_ROW, view_window.y_max, &view_window.y_min);
+}
+
+void clear_dialog_rows() {
+  conio::textattr(15);
+  conio::window(1, PROGRESS_ROW, 80, Y_ROW);
+  conio::clrscr();
+  conio::window(1, 1, 80, 25);
+}
+
+}  // namespace
+
+void change_window() {
+  read_x_range();
+  recommend_height();
+  read_y_range();
+  clear_dialog_rows();
+  write_coordinates_line();
+  // Every curve is drawn afresh for the new window, also when nothing changed.
+  for (function_slot& slot : slots)
+    if (slot.tree != nullptr) slot.recompute = 1;
+}

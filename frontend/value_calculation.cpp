@@ -1,4 +1,94 @@
-// Value calculation (placeholder).
+// Value calculation: f(x) of one chosen slot for the x values the user types,
+// on rows 17 to 25, with the whole screen put back at the end.
 #include "frontend/value_calculation.h"
 
-void calculate_values() {}
+#include <cstdint>
+
+#include "console/console_helpers.h"
+#include "console/line_editor.h"
+#include "formula/evaluate.h"
+#include "frontend/number_field.h"
+#include "frontend/state.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr std::int16_t X_FIELD_WIDTH = 25;
+constexpr int X_FIELD_COLUMN = 18;  // right after the 17 characters of the prompt
+
+bool any_slot_has_tree() {
+  for (const function_slot& slot : slots)
+    if (slot.tree != nullptr) return true;
+  return false;
+}
+
+// Waits for a slot key until the slot has a formula; returns its index.
+int choose_slot() {
+  conio::textattr(14);
+  centre_text(1, "Paina sen funktion numeroa, jonka arvoja haluat laskea");
+  for (;;) {
+    int index = choose_key("1234567") - '1';
+    if (slots[index].tree != nullptr) return index;
+    show_message(3, "Funktiota ei ole määritelty."_cp);
+  }
+}
+
+void write_headings(const function_slot& slot) {
+  conio::gotoxy(3, 1);
+  conio::textattr(14);
+  conio::clreol();
+  conio::cputs("Anna x:n arvoksi tyhjä, kun haluat lopettaa"_cp);
+  conio::gotoxy(3, 2);
+  conio::textattr(15);
+  conio::cprintf("Funktio: %s", slot.text);
+}
+
+// Prompts at the cursor and edits until the field is empty (false) or holds a
+// finite number (true, in x). A text that is no number stays for correction.
+bool read_x(double& x) {
+  conio::textattr(14);
+  conio::cputs("  Anna x:n arvo: ");
+  char buffer[X_FIELD_WIDTH + 1] = "";
+  for (;;) {
+    conio::gotoxy(X_FIELD_COLUMN, conio::wherey());
+    conio::clreol();
+    edit_line(buffer, X_FIELD_WIDTH);
+    if (buffer[0] == '\0') return false;
+    if (read_finite_number(buffer, x)) return true;
+  }
+}
+
+// Replaces the prompt by the answer; the line feed moves on, scrolling the
+// window from its last row on.
+void answer(const expr_node* tree, double x) {
+  conio::textattr(15);
+  conio::cputs("\r");
+  conio::clreol();
+  double value = evaluate(tree, x);
+  if (undefined_flag != 0)
+    conio::cprintf("  f(%.15lg) %s\n\r", x, "ei ole määritelty"_cp);
+  else
+    conio::cprintf("  f(%.15lg) = %.15lg\n\r", x, value);
+  undefined_flag = 0;
+}
+
+}  // namespace
+
+void calculate_values() {
+  if (!any_slot_has_tree()) {
+    show_message(21, "Yhtään funktiota ei ole määritelty."_cp);
+    return;
+  }
+  conio::gettext(1, 1, 80, 25, screen_save);
+  conio::window(1, 17, 80, 25);
+  conio::textattr(15);
+  conio::clrscr();
+  const function_slot& slot = slots[choose_slot()];
+  write_headings(slot);
+  conio::window(1, 19, 80, 25);
+  double x = 0.0;
+  while (read_x(x)) answer(slot.tree, x);
+  conio::window(1, 1, 80, 25);
+  conio::puttext(1, 1, 80, 25, screen_save);
+}

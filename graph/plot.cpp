@@ -1,7 +1,147 @@
-// The graph screen (placeholder).
+// The graph screen: the switch between text and graphics, the mapping of the
+// plane onto pixels, and the curves drawn column by column through the pen.
 #include "graph/plot.h"
 
-std::int16_t round_to_pixel(double) { return 0; }
-void show_graphs() {}
-void enter_graph_screen() {}
-void leave_graph_screen() {}
+#include <cmath>
+
+#include "console/console_helpers.h"
+#include "formula/evaluate.h"
+#include "frontend/state.h"
+#include "graph/axes.h"
+#include "platform/bgi.h"
+#include "platform/conio.h"
+
+double round_half_away(double t) { return t > 0 ? std::trunc(t + 0.5) : std::trunc(t - 0.5); }
+
+std::int16_t round_to_pixel(double t) {
+  const double rounded = round_half_away(t);
+  if (std::isnan(rounded)) return 0;
+  if (rounded <= INT16_MIN) return INT16_MIN;
+  if (rounded >= INT16_MAX) return INT16_MAX;
+  return static_cast<std::int16_t>(rounded);
+}
+
+double scale_to_pixels(double pixels, double offset, double span) {
+  const double scaled = pixels * offset / span;
+  return std::isfinite(scaled) ? scaled : pixels * (offset / span);
+}
+
+double column_to_x(int column) {
+  return (static_cast<double>(column) / max_x) * (view_window.x_max - view_window.x_min) +
+         view_window.x_min;
+}
+
+std::int16_t value_to_row(double y) {
+  const double height = view_window.y_max - view_window.y_min;
+  // Written as "not less than" so that NaN has no point either.
+  if (!(y - view_window.y_max < 3.0 * height) || !(view_window.y_min - y < 3.0 * height))
+    return NO_POINT;
+  const int row = max_y - round_to_pixel(scale_to_pixels(max_y, y - view_window.y_min, height));
+  // Inside the far rule a row lies within -3 max_y .. 4 max_y; only a window so
+  // tall that y - y_min overflows gets here with another row, and has no point.
+  if (row < -3 * max_y || row > 4 * max_y) return NO_POINT;
+  return static_cast<std::int16_t>(row);
+}
+
+// ---------------------------------------------------------------- The pen
+
+namespace {
+
+struct pen {
+  int state;   // a pen_state
+  int colour;  // the slot's colour, for the lone first pixel of a run
+};
+
+bool joins(int state, int row) {
+  return state == PEN_INSIDE || (state == PEN_BELOW && row > 0) ||
+         (state == PEN_ABOVE && row < max_y);
+}
+
+// A step from beyond one edge to the opposite edge or beyond is never drawn,
+// so a pole shows no line across the screen.
+void pen_step(pen& p, int column, int row) {
+  if (p.state == PEN_NONE) {
+    if (row >= 0 && row <= max_y) bgi::putpixel(column, row, p.colour);
+    bgi::moveto(column, row);
+  } else if (joins(p.state, row)) {
+    bgi::lineto(column, row);
+  } else {
+    bgi::moveto(column, row);
+  }
+  p.state = row < 0 ? PEN_ABOVE : row > max_y ? PEN_BELOW : PEN_INSIDE;
+}
+
+// ---------------------------------------------------------------- Curves
+
+std::int16_t sample_column(const expr_node* tree, int column) {
+  const double y = evaluate(tree, column_to_x(column));
+  if (undefined_flag != 0) {
+    undefined_flag = 0;  // each evaluation must start with the flag clear
+    return NO_POINT;
+  }
+  return value_to_row(y);
+}
+
+// max_x is 639 in both modes; the bound only keeps a wider screen from
+// writing past column_cache.
+int last_cached_column() { return max_x < CACHE_COLUMNS ? max_x : CACHE_COLUMNS - 1; }
+
+void fresh_pass(function_slot& slot, pen& p) {
+  for (int column = 0; column <= last_cached_column(); ++column) {
+    const std::int16_t row = sample_column(slot.tree, column);
+    slot.column_cache[column] = row;
+    if (row == NO_POINT)
+      p.state = PEN_NONE;
+    else
+      pen_step(p, column, row);
+  }
+}
+
+// Stops short of max_x: the last column is drawn by a fresh pass only.
+void redraw_from_cache(const function_slot& slot, pen& p) {
+  for (int column = 0; column < last_cached_column(); ++column) {
+    const std::int16_t row = slot.column_cache[column];
+    if (row == NO_POINT)
+      p.state = PEN_NONE;
+    else
+      pen_step(p, column, row);
+  }
+}
+
+}  // namespace
+
+void draw_curves() {
+  for (int n = 0; n < SLOT_COUNT; ++n) {
+    function_slot& slot = slots[n];
+    pen p{PEN_NONE, slot_colours[n]};
+    bgi::setcolor(p.colour);
+    if (slot.recompute == 1)
+      fresh_pass(slot, p);
+    else
+      redraw_from_cache(slot, p);
+    slot.recompute = 0;
+  }
+}
+
+// ---------------------------------------------------------------- Screens
+
+void enter_graph_screen() {
+  conio::gettext(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS, screen_save);
+  bgi::setgraphmode(graph_mode);
+  draw_axes();
+}
+
+void leave_graph_screen() {
+  bgi::restorecrtmode();
+  set_cursor_shape(static_cast<std::int16_t>(saved_cursor.start | CURSOR_HIDDEN), saved_cursor.end);
+  conio::puttext(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS, screen_save);
+}
+
+void show_graphs() {
+  enter_graph_screen();
+  draw_curves();
+  // The keyboard buffer is not emptied first: a key typed during the drawing
+  // ends the view as soon as the drawing is complete.
+  conio::bioskey(0);
+  leave_graph_screen();
+}

@@ -24,16 +24,7 @@ struct point {
   int x, y;
 };
 
-// Graphics on, as start-up and the graph view leave it.
-void enter_graphics(int adapter) {
-  test_host::reset();
-  platform::set_adapter(adapter);
-  int driver = 0, mode = 0;
-  bgi::detectgraph(&driver, &mode);
-  ASSERT_GE(bgi::registerfarbgidriver(bgi::EGAVGA_driver_far), 0);
-  bgi::initgraph(&driver, &mode, "");
-  ASSERT_EQ(bgi::graphresult(), bgi::grOk);
-}
+using test_host::enter_graphics;
 
 int screen_width() { return platform::framebuffer().width; }
 int screen_height() { return platform::framebuffer().height; }

@@ -82,15 +82,7 @@ const std::uint32_t ega_colours[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-void enter_graphics(int adapter) {
-  test_host::reset();
-  platform::set_adapter(adapter);
-  int driver = 0, mode = 0;
-  bgi::detectgraph(&driver, &mode);
-  ASSERT_GE(bgi::registerfarbgidriver(bgi::EGAVGA_driver_far), 0);
-  bgi::initgraph(&driver, &mode, "");
-  ASSERT_EQ(bgi::graphresult(), bgi::grOk);
-}
+using test_host::enter_graphics;
 
 // A picture with every colour, single pixels and runs of odd length.
 void draw_every_colour() {

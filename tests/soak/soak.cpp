@@ -75,10 +75,16 @@ const char* closing_keys(action a) {
     // keys keep in step whichever of the two is waiting.
     case action::formula: return "<F1><Esc><Enter>";
     case action::graph: return "<Esc>";
+    // Rising values, each a maximum for the one before, end the window dialog
+    // from any field and any minimum it has accepted.
     case action::window:
-      return "<Esc>-1e300<Enter><Esc>1e300<Enter><Esc>-1e300<Enter><Esc>1e300<Enter>"
-             "<Esc>-1e300<Enter><Esc>1e300<Enter><Esc>-1e300<Enter><Esc>1e300<Enter>";
-    case action::values: return "1234567<Esc><Enter><Esc><Enter>";
+      return "<Esc>-1e308<Enter><Esc>0<Enter><Esc>1e308<Enter><Esc>179769e303<Enter>"
+             "<Esc>-1e308<Enter><Esc>0<Enter><Esc>1e308<Enter><Esc>179769e303<Enter>"
+             "<Esc>-1e308<Enter><Esc>0<Enter><Esc>1e308<Enter><Esc>179769e303<Enter>";
+    // Each slot key, then Enter: Enter ends the dialog once a slot is chosen,
+    // and ends the message of an empty one.
+    case action::values:
+      return "<Esc><Enter>1<Enter>2<Enter>3<Enter>4<Enter>5<Enter>6<Enter>7<Enter>";
     case action::junk: return "N<Esc>";
   }
   return "";

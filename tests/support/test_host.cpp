@@ -62,6 +62,16 @@ void start_program(const std::string& adapter) {
   draw_main_screen();
 }
 
+void enter_graphics(int adapter) {
+  reset();
+  platform::set_adapter(adapter);
+  int driver = 0, mode = 0;
+  bgi::detectgraph(&driver, &mode);
+  if (bgi::registerfarbgidriver(bgi::EGAVGA_driver_far) < 0) throw std::runtime_error("no driver");
+  bgi::initgraph(&driver, &mode, "");
+  if (bgi::graphresult() != bgi::grOk) throw std::runtime_error("no graphics");
+}
+
 std::string row_text(int row, int first, int last) {
   std::string out;
   const auto& cells = platform::text_screen().cells;

@@ -30,6 +30,10 @@ void feed_keys(const std::string& script, wait_observer observer = {});
 // the main screen drawn.
 void start_program(const std::string& adapter = "vga");
 
+// Resets everything and enters graphics on adapter (a bgi driver code) the
+// way start-up does, with the graphics screen showing.
+void enter_graphics(int adapter);
+
 // Character bytes (code page 437) of screen row (1-based), columns first..last.
 std::string row_text(int row, int first = 1, int last = 80);
 // The same as UTF-8.

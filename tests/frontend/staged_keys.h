@@ -1,0 +1,75 @@
+// Test support for the dialogues: keys played in stages, with a check run
+// while the program waits between two stages, so one run can look at the
+// screen in the middle of a dialogue and then carry on.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "frontend/menu.h"
+#include "platform/backend.h"
+#include "platform/headless/key_script.h"
+#include "support/test_host.h"
+
+namespace staged_keys {
+
+// A stage: keys in key script syntax, or a check of the screen.
+using stage = std::variant<std::string, std::function<void()>>;
+
+class staged_backend : public platform::backend {
+ public:
+  explicit staged_backend(const std::vector<stage>& stages) {
+    for (const stage& s : stages) {
+      if (const auto* check = std::get_if<std::function<void()>>(&s)) {
+        steps_.emplace_back(*check);
+        continue;
+      }
+      std::vector<platform::script_step> keys;
+      std::string error;
+      if (!platform::parse_key_script(std::get<std::string>(s), keys, error))
+        throw std::invalid_argument(error);
+      for (const platform::script_step& k : keys)
+        if (!k.is_snapshot) steps_.emplace_back(k.key);
+    }
+  }
+
+  // Runs the checks that are due, then hands out the next key; with the keys
+  // used up, the program is stopped by throwing keys_used_up.
+  int wait_key() override {
+    while (!steps_.empty() && std::holds_alternative<std::function<void()>>(steps_.front())) {
+      auto check = std::get<std::function<void()>>(std::move(steps_.front()));
+      steps_.pop_front();
+      check();
+    }
+    if (steps_.empty()) throw test_host::keys_used_up();
+    int key = std::get<int>(steps_.front());
+    steps_.pop_front();
+    return key;
+  }
+
+  void restore() override {}
+
+ private:
+  std::deque<std::variant<int, std::function<void()>>> steps_;
+};
+
+// Installs a backend that plays stages to the next bioskey calls.
+inline void play(const std::vector<stage>& stages) {
+  platform::install_backend(std::make_unique<staged_backend>(stages));
+}
+
+// Plays stages from the menu, then P, and runs the menu: it returns only when
+// every dialogue the stages entered has finished.
+inline void play_from_menu(std::vector<stage> stages) {
+  stages.emplace_back("P");
+  play(stages);
+  run_menu();
+}
+
+}  // namespace staged_keys
