@@ -225,7 +225,8 @@ class session {
   }
 
   terminal screen;
-  int answer_delay_ms = 0;  // how long the emulator takes to answer queries
+  int answer_delay_ms = 0;        // how long the emulator takes to answer queries
+  std::string device_attributes;  // its DA1 answer, where not libvterm's own
   std::string output;     // every byte the program wrote
   termios modes_before{}; // the terminal's modes before the program started
 
@@ -236,6 +237,10 @@ class session {
     if (!answer_pending_) answer_since_ = now;
     answer_pending_ = true;
     if (now - answer_since_ < std::chrono::milliseconds(answer_delay_ms)) return;
+    const std::string libvterm_da1 = "\x1b[?1;2c";
+    std::size_t da1 = screen.answers.find(libvterm_da1);
+    if (!device_attributes.empty() && da1 != std::string::npos)
+      screen.answers.replace(da1, libvterm_da1.size(), device_attributes);
     type(screen.answers);
     screen.answers.clear();
     answer_pending_ = false;
