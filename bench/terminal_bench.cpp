@@ -3,13 +3,16 @@
 // protocol. The bytes counter is the size of one update or frame.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdio>
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "frontend/formula_entry.h"
 #include "frontend/menu.h"
 #include "frontend/state.h"
+#include "graph/plot.h"
 #include "platform/bgi.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/conio.h"
 #include "platform/screen_state.h"
 #include "platform/terminal/graphics_frame.h"
@@ -47,10 +50,10 @@ void BM_KeystrokeInFormulaField(benchmark::State& state) {
     show_field(texts[i++ & 1]);
     out.clear();
     writer.update(platform::text_screen(), out);
-    bytes = out.size();
+    bytes = std::max(bytes, out.size());
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["bytes"] = static_cast<double>(bytes);  // the larger of the two
 }
 BENCHMARK(BM_KeystrokeInFormulaField)->Unit(benchmark::kMicrosecond);
 
@@ -76,47 +79,22 @@ BENCHMARK(BM_WholeMainScreen)
 
 // ---------------------------------------------------------------- Graph frames
 
-double curve(int slot, double x) {
-  switch (slot) {
-    case 0: return std::sin(x);
-    case 1: return 3 * std::cos(x);
-    case 2: return x * x / 4 - 3;
-    case 3: return x / 2;
-    case 4: return std::exp(x / 4) - 2;
-    case 5: return 2 * std::sin(2 * x);
-    default: return 4 / x;
-  }
-}
+// The seven formulas of the plot, typed into slots 1 to 7.
+constexpr const char* seven_formulas =
+    "sin(x)<Enter>3*cos(x)<Enter>x^2/4-3<Enter>x/2<Enter>e^(x/4)-2<Enter>2*sin(2*x)<Enter>4/x<Enter>";
 
-// A plot of seven curves over the default window as the graph view draws it:
-// axes with ticks and labels, the dot grid, a curve in each slot colour.
+// A plot of seven curves over the default window, drawn by the graph view
+// itself: axes, ticks, labels, the dot grid and a curve in each slot colour.
 void draw_seven_curve_plot() {
-  platform::reset_graphics();
-  int driver = bgi::VGA, mode = bgi::VGAHI;
-  bgi::registerfarbgidriver(bgi::EGAVGA_driver_far);
-  bgi::initgraph(&driver, &mode, "");
-  bgi::setcolor(7);
-  bgi::line(0, 240, 639, 240);
-  bgi::line(320, 0, 320, 479);
-  char text[16];
-  bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
-  for (int i = -8; i <= 8; ++i) {
-    int c = 320 + 40 * i;
-    bgi::line(c, 237, c, 243);
-    std::snprintf(text, sizeof text, "%d", i);
-    if (i != 0) bgi::outtextxy(c, 246, text);
-    for (int j = -6; j <= 6; ++j) bgi::putpixel(c, 240 - 40 * j, 7);
-  }
-  for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-    bgi::setcolor(slot_colours[slot]);
-    int previous = -1;
-    for (int column = 0; column < 640; ++column) {
-      double y = curve(slot, (column - 320) / 40.0);
-      int row = std::isfinite(y) && std::fabs(y) < 100 ? static_cast<int>(std::lround(240 - 40 * y)) : -1;
-      if (previous >= 0 && row >= 0 && std::abs(row - previous) < 480) bgi::line(column - 1, previous, column, row);
-      previous = row;
-    }
-  }
+  show_main_screen();
+  std::vector<platform::script_step> steps;
+  std::string error;
+  platform::parse_key_script(seven_formulas, steps, error);
+  platform::install_backend(platform::make_headless_backend(std::move(steps), [] {}));
+  for (int slot = 0; slot < SLOT_COUNT; ++slot) edit_formula(slot);
+  platform::install_backend(nullptr);
+  enter_graph_screen();
+  draw_curves();
 }
 
 void graph_frame(benchmark::State& state, platform::graphics_protocol protocol, platform::terminal_size size) {

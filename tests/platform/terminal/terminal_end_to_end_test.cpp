@@ -155,8 +155,12 @@ TEST_F(ProgramInTerminal, FormulaEntryWithCtrlLeftAndInsertAsInTheHeadlessRun) {
   for (const TerminalKeys& t : terminals) {
     SCOPED_TRACE(t.name);
     start(environment("xterm-256color", "truecolor"));
-    s->type("1sin(x)+2");
+    s->type("1sin(x)+");
     s->settle();
+    std::size_t sent = s->output.size();
+    s->type("2");
+    s->settle();
+    EXPECT_LT(s->output.size() - sent, 200u) << "bytes for one keystroke in the field";
     EXPECT_TRUE(shows_exactly(*s, typed));
     expect_cursor(*s, typing);
     s->type(t.ctrl_left);
