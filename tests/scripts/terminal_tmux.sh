@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of vertolan in a real terminal, tmux: the main screen in its
-# colours, formula entry with the keys tmux sends, a too small window and
-# back, and P giving the pane back. Skips (passes with a note) where tmux is not installed.
+# colours, formula entry with the keys tmux sends, the graph view as braille
+# art and back, a too small window and back, and P giving the pane back. Skips (passes with a note) where tmux is not installed.
 set -euo pipefail
 binary=$(realpath "$1")
 
@@ -12,7 +12,7 @@ fi
 
 socket="vertolan-smoke-$$"
 work=$(mktemp -d)
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+tmux_() { tmux -u -L "$socket" -f /dev/null "$@"; }
 trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
 pane() { tmux_ capture-pane -p "$@"; }
@@ -39,7 +39,7 @@ expect_absent() {
 }
 
 tmux_ new-session -d -x 100 -y 30 \
-  "env TERM=tmux-256color COLORTERM=truecolor '$binary'; echo \"exit status \$?\"; sleep 60"
+  "env TERM=tmux-256color COLORTERM=truecolor '$binary' --graphics symbols; echo \"exit status \$?\"; sleep 60"
 wait_for "V E R T O L A N"
 wait_for "Koordinaatisto: X: -8.000 - 8.000  Y: -6.000 - 6.000"
 
@@ -56,6 +56,21 @@ wait_for "V E R T O L A N"
 tmux_ send-keys 1 'sin(x)+2' C-Left IC '3*' Home Right Right Right 'h' End Enter
 wait_for "1) sinh(x)+3*2"
 expect_absent "2) sinh"
+
+# The graph view as braille art, then Esc back to the very same screen.
+pane > "$work/text.txt"
+tmux_ send-keys N
+wait_for "⡇"  # the vertical axis
+expect_absent "V E R T O L A N"
+tmux_ send-keys Escape
+wait_for "V E R T O L A N"
+sleep 0.2
+pane > "$work/back.txt"
+if ! cmp -s "$work/text.txt" "$work/back.txt"; then
+  echo "FAIL: the text screen changed across the graph view"
+  diff "$work/text.txt" "$work/back.txt" || true
+  exit 1
+fi
 
 # Too small, then large enough again: the same screen.
 pane > "$work/before.txt"
