@@ -78,19 +78,23 @@ class GraphInTerminal : public testing::Test {
     s->device_attributes = device_attributes;
     EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(0).find("V E R T O L A N") != std::string::npos; }));
     s->type("1sin(x)\r2x*x/4-3\r");
+    EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(6).find("2) x*x/4-3") != std::string::npos; }));
     s->settle();
     std::size_t before = s->output.size();
     s->type("N");
+    // Each image starts by hiding the cursor and going to the top-left corner.
+    EXPECT_TRUE(s->wait_until([&] { return s->output.find("\x1b[?25l\x1b[H", before) != std::string::npos; }));
     s->settle();
     return s->output.substr(before);
   }
 
   // Esc back to text: every row as in the headless run, nothing else left.
   void expect_text_screen_back() {
-    s->type("\x1b");
-    s->settle();
     const headless_graph& h = headless();
     ASSERT_EQ(h.text_after.size(), 25u);
+    s->type("\x1b");
+    EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(0, 0, 80) == h.text_after[0]; }));
+    s->settle();
     for (int row = 0; row < 25; ++row)
       EXPECT_EQ(s->screen.row_text(row, 0, 80), h.text_after[static_cast<std::size_t>(row)]) << "row " << row + 1;
     s->type("p");
@@ -224,6 +228,7 @@ TEST_F(GraphInTerminal, LargerWindowKeepsNothingOfTheImage) {
   show_graph({"--graphics", "symbols"}, 40, 120);
   EXPECT_GE(braille_cells(s->screen), 64);
   s->type("\x1b");
+  EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(0, 0, 80) == headless().text_after[0]; }));
   s->settle();
   for (int row = 0; row < 40; ++row) {
     std::string rest = s->screen.row_text(row, row < 25 ? 80 : 0, 120);

@@ -156,22 +156,24 @@ TEST_F(ProgramInTerminal, FormulaEntryWithCtrlLeftAndInsertAsInTheHeadlessRun) {
     SCOPED_TRACE(t.name);
     start(environment("xterm-256color", "truecolor"));
     s->type("1sin(x)+");
+    ASSERT_TRUE(s->wait_until([&] { return screen_row(*s, 5).find("sin(x)+") != std::string::npos; }));
     s->settle();
     std::size_t sent = s->output.size();
     s->type("2");
+    EXPECT_TRUE(s->wait_until([&] { return shows_exactly(*s, typed); })) << shows_exactly(*s, typed).message();
     s->settle();
     EXPECT_LT(s->output.size() - sent, 200u) << "bytes for one keystroke in the field";
-    EXPECT_TRUE(shows_exactly(*s, typed));
     expect_cursor(*s, typing);
     s->type(t.ctrl_left);
     s->type(t.insert);
     s->type("3*");
+    EXPECT_TRUE(s->wait_until([&] { return shows_exactly(*s, edited); })) << shows_exactly(*s, edited).message();
     s->settle();
-    EXPECT_TRUE(shows_exactly(*s, edited));
     expect_cursor(*s, inserting);
     s->type("\r");
+    EXPECT_TRUE(s->wait_until([&] { return shows_exactly(*s, accepted) && !s->screen.cursor_visible; }))
+        << shows_exactly(*s, accepted).message();
     s->settle();
-    EXPECT_TRUE(shows_exactly(*s, accepted));
     expect_cursor(*s, after);
     EXPECT_FALSE(s->screen.cursor_visible);
   }
@@ -266,11 +268,13 @@ TEST_F(ProgramInTerminal, SmallWindowShowsTheNeededSizeAndTheScreenComesBackUnch
 }
 
 TEST_F(ProgramInTerminal, LargerWindowKeepsTheScreenAtTheTopLeft) {
-  start(environment("xterm-256color"), {}, 30, 100);
+  start(environment("xterm-256color", "truecolor"), {}, 30, 100);
   EXPECT_EQ(s->screen.row_text(0, 80, 100), std::string(20, ' '));
+  std::size_t before = s->output.size();
   s->resize(40, 120);
+  ASSERT_TRUE(s->wait_until([&] { return s->output.size() > before; })) << "no redraw after the resize";
   s->settle();
-  EXPECT_TRUE(shows_main_screen(*s, expected));
+  EXPECT_TRUE(shows_exactly(*s, expected));
 }
 
 }  // namespace
