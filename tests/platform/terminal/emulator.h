@@ -137,7 +137,7 @@ class session {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    close(master_);
+    if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
   }
   session(const session&) = delete;
@@ -190,6 +190,24 @@ class session {
   }
 
   void signal(int number) { kill(pid_, number); }
+
+  // Closes the terminal under the program, as when its window is closed: the
+  // program's reads and writes fail from then on. The wait status of its end,
+  // or -1 when it runs on after timeout_ms.
+  int hang_up(int timeout_ms = 10000) {
+    close(master_);
+    master_ = -1;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return status;
+      }
+      usleep(10000);
+    }
+    return -1;
+  }
 
   // The wait status of the program's end; -1 when it runs on after timeout_ms.
   int wait_exit(int timeout_ms = 10000) {

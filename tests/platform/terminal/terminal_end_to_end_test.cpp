@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,16 +218,58 @@ TEST_F(ProgramInTerminal, QuitGivesTheTerminalBackAsItWas) {
   expect_terminal_given_back("prompt$ before");
 }
 
-TEST_F(ProgramInTerminal, EndingSignalsGiveTheTerminalBack) {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGABRT}) {
-    SCOPED_TRACE(strsignal(signal_number));
-    start(environment("xterm-256color"), "prompt$ before\r\n");
-    s->signal(signal_number);
-    int status = s->wait_exit();
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), signal_number);
-    expect_terminal_given_back("prompt$ before");
+TEST_F(ProgramInTerminal, EndingSignalsGiveTheTerminalBackWhateverIsShowing) {
+  struct State {
+    const char* name;
+    const char* keys;  // typed before the signal
+    std::function<bool(const emulator::session&)> showing;
+  };
+  const State states[] = {
+      {"menu", "", [](const emulator::session&) { return true; }},
+      {"field in insert mode", "1sin(x\x1b[2~",
+       [](const emulator::session& t) { return t.screen.row_text(5).find("sin(x") != std::string::npos; }},
+      {"graph view", "1x\rN",
+       [](const emulator::session& t) { return t.screen.row_text(0).find("V E R T O L A N") == std::string::npos; }},
+  };
+  for (const State& state : states) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGABRT}) {
+      SCOPED_TRACE(std::string(state.name) + ", " + strsignal(signal_number));
+      start({"TERM=xterm-256color", "COLORTERM=truecolor"}, "prompt$ before\r\n");
+      s->type(state.keys);
+      ASSERT_TRUE(s->wait_until([&] { return state.showing(*s); }));
+      s->settle();
+      s->signal(signal_number);
+      int status = s->wait_exit();
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), signal_number);
+      expect_terminal_given_back("prompt$ before");
+    }
   }
+}
+
+TEST_F(ProgramInTerminal, ClosedTerminalEndsTheProgramWithoutAHang) {
+  for (const char* keys : {"", "1sin(x", "1x\rN"}) {
+    SCOPED_TRACE(keys);
+    start(environment("xterm-256color"));
+    s->type(keys);
+    s->settle();
+    int status = s->hang_up();
+    ASSERT_NE(status, -1) << "the program runs on without its terminal";
+    EXPECT_TRUE(WIFSIGNALED(status) ? WTERMSIG(status) == SIGHUP : WEXITSTATUS(status) == 1)
+        << "status " << status;
+    EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) != SIGHUP) << "ended by signal " << WTERMSIG(status);
+  }
+}
+
+TEST_F(ProgramInTerminal, BytesThatAreNoKeyAreDroppedWithoutEffect) {
+  expected_screen typed = screen_after("1x+1");
+  start(environment("xterm-256color", "truecolor"));
+  // Invalid UTF-8, unknown and unfinished sequences, a character without a
+  // code page 437 form: none of them is a key, none leaks as characters.
+  s->type("1");
+  s->type("\xff\xfe\xc3\xc3\x1b[99~\x1b[1;9Z\xe2\x82\xac\x80");
+  s->type("x+1");
+  EXPECT_TRUE(s->wait_until([&] { return shows_exactly(*s, typed); })) << shows_exactly(*s, typed).message();
 }
 
 TEST_F(ProgramInTerminal, BreakKeysAreKeystrokesNotSignals) {
