@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -214,9 +215,21 @@ options read_options(int argc, char** argv) {
   return o;
 }
 
+// Formulas typed whole, so that the slots fill with curves that are defined,
+// undefined in parts, overflowing or undefined everywhere.
+const char* const whole_formulas[] = {
+    "x", "sin(x)", "1/x", "sqrt(x)", "ln(x)+1", "x^x", "sinh(x)*sinh(x)", "1e308*10+x",
+    "(0-8)^(1/3)*x", "tan(x)", "e^-(x^2)", "2^x^2", "floor(x)", "arcsin(x)", "x^-1", "cosh(x)^9",
+};
+
 action pick_action(std::mt19937_64& random, std::string& menu_keys) {
   int pick = std::uniform_int_distribution<int>(0, 99)(random);
   int slot = std::uniform_int_distribution<int>(1, 7)(random);
+  if (pick < 25) {
+    std::size_t which = std::uniform_int_distribution<std::size_t>(0, std::size(whole_formulas) - 1)(random);
+    menu_keys = std::to_string(slot) + "<Esc>" + whole_formulas[which] + "<Enter>";
+    return action::formula;
+  }
   if (pick < 55) { menu_keys = std::to_string(slot); return action::formula; }
   if (pick < 67) { menu_keys = pick % 2 ? "n" : "N"; return action::graph; }
   if (pick < 80) { menu_keys = pick % 2 ? "k" : "K"; return action::window; }
@@ -225,12 +238,39 @@ action pick_action(std::mt19937_64& random, std::string& menu_keys) {
   return action::junk;
 }
 
-// One menu choice and its action.
-void run_one_action(soak_backend& keys, int bound) {
+// One menu choice and its action; returns which.
+action run_one_action(soak_backend& keys, int bound) {
   std::string menu_keys;
   action a = pick_action(keys.random(), menu_keys);
   keys.begin(a, menu_keys, bound);
   do_menu_action(choose_key(MENU_KEYS));
+  return a;
+}
+
+// How often each dialogue was entered and left, and what it left behind.
+struct tally {
+  long formula = 0, formulas_kept = 0, graph = 0, window = 0, windows_changed = 0, values = 0, junk = 0;
+
+  void count(action a, int slot_trees, bool window_changed) {
+    switch (a) {
+      case action::formula: ++formula; formulas_kept += slot_trees; break;
+      case action::graph: ++graph; break;
+      case action::window: ++window; windows_changed += window_changed ? 1 : 0; break;
+      case action::values: ++values; break;
+      case action::junk: ++junk; break;
+    }
+  }
+  void print() const {
+    std::printf("soak: formula entry %ld (slots holding a formula after it, summed: %ld), plots %ld, "
+                "window dialogues %ld (%ld changed the window), value dialogues %ld, ignored keys %ld\n",
+                formula, formulas_kept, graph, window, windows_changed, values, junk);
+  }
+};
+
+int slots_with_trees() {
+  int n = 0;
+  for (const function_slot& slot : slots) n += slot.tree != nullptr ? 1 : 0;
+  return n;
 }
 
 }  // namespace
@@ -247,9 +287,14 @@ int main(int argc, char** argv) {
   draw_main_screen();
   std::size_t baseline = 0;
   long actions = 0;
+  tally counts;
   while (keys.total_keys() < o.keys) {
     int bound = std::uniform_int_distribution<int>(1, 60)(keys.random());
-    run_one_action(keys, bound);
+    view_rectangle before = view_window;
+    action a = run_one_action(keys, bound);
+    bool changed = before.x_min != view_window.x_min || before.x_max != view_window.x_max ||
+                   before.y_min != view_window.y_min || before.y_max != view_window.y_max;
+    counts.count(a, slots_with_trees(), changed);
     where.key = keys.total_keys();
     check_slots();
     check_window();
@@ -261,6 +306,7 @@ int main(int argc, char** argv) {
   const std::size_t allowance = 7 * 61 * 96 + 65536;
   std::printf("soak: %ld actions, memory in use %zu bytes after 200 actions, %zu at the end\n",
               actions, baseline, final_bytes);
+  counts.print();
   if (baseline != 0 && final_bytes > baseline + allowance) fail("memory in use grew with the keys");
   for (function_slot& slot : slots)
     if (slot.tree != nullptr) free_tree(slot.tree);
