@@ -40,6 +40,13 @@ char32_t next_utf8(std::string_view text, std::size_t& pos) {
   std::size_t extra = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 && lead < 0xF0 ? 2
                     : lead >= 0xC2 && lead < 0xE0 ? 1 : 0;
   if (extra == 0 || pos + extra >= text.size()) { ++pos; return 0xFFFD; }
+  // Overlong forms, surrogates and code points beyond U+10FFFF are malformed.
+  auto second = static_cast<unsigned char>(text[pos + 1]);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+    ++pos;
+    return 0xFFFD;
+  }
   char32_t c = lead & (0x3F >> extra);
   for (std::size_t k = 1; k <= extra; ++k) {
     auto cont = static_cast<unsigned char>(text[pos + k]);

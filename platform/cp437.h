@@ -14,7 +14,8 @@ namespace cp437 {
 // The Unicode character that each byte shows as (0 shows as a space).
 extern const std::array<char32_t, 256> to_unicode;
 
-// Byte of Unicode character c, or -1 when code page 437 has no such character.
+// Byte of Unicode character c, or -1 when code page 437 has no such character;
+// the glyphs shown for the control bytes (such as U+263A for 1) give those bytes.
 constexpr int from_unicode(char32_t c);
 
 // Appends the UTF-8 form of byte b (as shown on screen) to out.
@@ -60,7 +61,9 @@ constexpr int from_unicode(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
   for (int i = 0; i < 128; ++i)
     if (detail::upper_half[i] == c) return 0x80 + i;
-  return -1;
+  for (int i = 1; i < 32; ++i)
+    if (detail::control_glyphs[i] == c) return i;
+  return c == 0x2302 ? 0x7F : -1;
 }
 
 // A string literal turned into code page 437 bytes at compile time.

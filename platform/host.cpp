@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/bgi.h"
 #include "platform/cp437.h"
@@ -34,13 +32,17 @@ bool one_of(const std::string& value, std::initializer_list<const char*> allowed
 }
 
 std::string read_keys_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) usage_error("cannot read key file " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) usage_error("cannot read key file " + path);
   std::string script;
-  for (char c : text.str())  // line breaks in a file are layout, not keys
-    if (c != '\n' && c != '\r') script += c;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    for (std::size_t i = 0; i < got; ++i)  // line breaks in a file are layout, not keys
+      if (buffer[i] != '\n' && buffer[i] != '\r') script += buffer[i];
+  bool failed = std::ferror(file) != 0;  // a folder opens, but does not read
+  std::fclose(file);
+  if (failed) usage_error("cannot read key file " + path);
   return script;
 }
 

@@ -98,8 +98,13 @@ static void put_char(unsigned char c) {
   }
 }
 
+// A mode set also ends graphics: the floating-point fault path relies on it to
+// bring the text screen back from a plot.
 void textmode(int mode) {
-  if (mode != screen.mode) platform::set_mode(mode);
+  platform::framebuffer_state& frame = platform::framebuffer();
+  if (mode == screen.mode && !frame.graphics_showing) return;
+  frame.graphics_showing = false;
+  platform::set_mode(mode);
 }
 
 void window(int left, int top, int right, int bottom) {

@@ -70,7 +70,8 @@ bool write_snapshot(const std::string& path) {
     return write_file(path, {cells.begin(), cells.end()});
   }
   if (ends_with(path, ".txt")) return write_file(path, text_snapshot());
-  return write_file(path, png_snapshot());
+  std::vector<std::uint8_t> png = png_snapshot();
+  return !png.empty() && write_file(path, png);
 }
 
 std::unique_ptr<backend> make_headless_backend(std::vector<script_step> steps,

@@ -56,8 +56,10 @@ int control_key(unsigned c) {
 // The key that types Unicode character c; none without a code page 437 form.
 int character_key(char32_t c) {
   if (c < 0x20 || c == 0x7F) return control_key(static_cast<unsigned>(c));
+  // The glyphs of the control bytes (a pasted ♪ is byte 13) would act as
+  // editing keys: only printable characters are typed.
   int code = cp437::from_unicode(c);
-  return code < 0 ? NO_KEY : key_for_character(static_cast<unsigned char>(code));
+  return code < 0x20 || code == 0x7F ? NO_KEY : key_for_character(static_cast<unsigned char>(code));
 }
 
 // ---------------------------------------------------------------- Tables

@@ -2,6 +2,7 @@
 #include "frontend/menu.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -92,35 +93,43 @@ TEST(StartUp, EgaReportsA639By349Screen) {
   EXPECT_EQ(max_y, 349);
 }
 
-TEST(StartUpDeathTest, EachFailureEndsWithItsExitCode) {
+// The start-up messages go to standard output; the death tests read them
+// from standard error.
+void messages_to_stderr() { dup2(2, 1); }
+
+TEST(StartUpDeathTest, EachFailureEndsWithItsMessageAndExitCode) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        messages_to_stderr();
         test_host::reset();
         test_host::start_program("cga");
       },
-      ::testing::ExitedWithCode(1), "");
+      ::testing::ExitedWithCode(1), "(^|\n)Tämä ohjelma toimii vain EGA:lla tai VGA:lla\n$");
   EXPECT_EXIT(
       {
+        messages_to_stderr();
         test_host::reset();
         platform::set_graphics_failures(true, false);
         start_up();
       },
-      ::testing::ExitedWithCode(1), "");
+      ::testing::ExitedWithCode(1), "(^|\n)En saa grafiikkaohjainta käyttöön\n$");
   EXPECT_EXIT(
       {
+        messages_to_stderr();
         test_host::reset();
         platform::set_graphics_failures(false, true);
         start_up();
       },
-      ::testing::ExitedWithCode(1), "");
+      ::testing::ExitedWithCode(1), "(^|\n)En pysty vaihtamaan grafiikkaa päälle\n$");
   EXPECT_EXIT(
       {
+        messages_to_stderr();
         test_host::reset();
         fail_screen_save_allocation = true;
         start_up();
       },
-      ::testing::ExitedWithCode(2), "");
+      ::testing::ExitedWithCode(2), "(^|\n)Liian vähän muistia\n$");
 }
 
 TEST_F(MainScreen, KeysOutsideTheMenuChangeNothing) {

@@ -14,10 +14,7 @@ TEST(Cp437, LiteralsBecomeCodePageBytes) {
 }
 
 TEST(Cp437, EveryByteRoundTripsThroughUnicode) {
-  for (int b = 0x20; b < 0x100; ++b) {
-    if (b == 0x7F) continue;  // shown as a house sign, typed as nothing
-    EXPECT_EQ(cp437::from_unicode(cp437::to_unicode[b]), b) << b;
-  }
+  for (int b = 1; b < 0x100; ++b) EXPECT_EQ(cp437::from_unicode(cp437::to_unicode[b]), b) << b;
   EXPECT_EQ(cp437::from_unicode(U'€'), -1);
 }
 
@@ -29,7 +26,8 @@ TEST(Cp437, Utf8DecodingRefusesMalformedSequences) {
   } cases[] = {
       {"a", U'a', 1},          {"\xC3\xA4", U'ä', 2}, {"\xE2\x82\xAC", U'€', 3},
       {"\xC3", 0xFFFD, 1},     {"\xC3" "a", 0xFFFD, 1}, {"\x80", 0xFFFD, 1},
-      {"\xC0\xAF", 0xFFFD, 1},
+      {"\xC0\xAF", 0xFFFD, 1},     {"\xE0\x80\x80", 0xFFFD, 1}, {"\xED\xA0\x80", 0xFFFD, 1},
+      {"\xF4\x90\x80\x80", 0xFFFD, 1}, {"\xF0\x9F\x98\x80", 0x1F600, 4},
   };
   for (const Case& c : cases) {
     std::size_t pos = 0;

@@ -28,6 +28,7 @@ TEST(KeyScript, CharactersAndNamedKeysBecomePcKeys) {
       {"<lt>", {0x333C}},
       {"<0x4B00><0x0001>", {0x4B00, 0x0001}},
       {"<enter>", {0x1C0D}},
+      {"☺⌂", {0x0001, 0x007F}},  // the glyphs a .txt snapshot shows for bytes 1 and 127
   };
   for (const KeyCase& c : cases) {
     std::vector<platform::script_step> steps;

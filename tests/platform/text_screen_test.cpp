@@ -1,7 +1,9 @@
 // The text console's writing, wrapping, scrolling and window rules.
 #include <gtest/gtest.h>
 
+#include "platform/bgi.h"
 #include "platform/conio.h"
+#include "platform/screen_state.h"
 #include "support/test_host.h"
 
 namespace {
@@ -100,6 +102,58 @@ TEST_F(TextScreen, SettingTheModeInForceDoesNothing) {
   EXPECT_EQ(test_host::row_text(1, 1, 4), "kept");
   conio::textmode(conio::BW80);
   conio::textmode(conio::C80);
+  EXPECT_EQ(test_host::row_text(1, 1, 4), "    ");
+}
+
+TEST_F(TextScreen, WritingTheBottomRightCellOfAWindowScrollsAtOnce) {
+  conio::window(1, 20, 10, 21);
+  conio::cputs("0123456789abcdefghij");
+  EXPECT_EQ(test_host::row_text(20, 1, 10), "abcdefghij");
+  EXPECT_EQ(test_host::row_text(21, 1, 10), "          ");
+  EXPECT_EQ(conio::wherex(), 1);
+  EXPECT_EQ(conio::wherey(), 2);
+}
+
+TEST_F(TextScreen, ARealModeSetResetsWindowAttributeCursorAndShape) {
+  conio::window(5, 5, 20, 10);
+  conio::textattr(31);
+  conio::gotoxy(3, 3);
+  conio::bios_set_cursor_shape(0x26, 7);
+  conio::textmode(conio::BW80);
+  conio::text_info info;
+  conio::gettextinfo(&info);
+  EXPECT_EQ(info.winleft, 1);
+  EXPECT_EQ(info.wintop, 1);
+  EXPECT_EQ(info.winright, 80);
+  EXPECT_EQ(info.winbottom, 25);
+  EXPECT_EQ(info.attribute, 7);
+  EXPECT_EQ(info.curx, 1);
+  EXPECT_EQ(info.cury, 1);
+  int start = 0, end = 0;
+  conio::bios_read_cursor_shape(start, end);
+  EXPECT_EQ(start, 6);
+  EXPECT_EQ(end, 7);
+}
+
+TEST_F(TextScreen, ImpossibleWindowsAreIgnored) {
+  conio::window(2, 3, 40, 12);
+  const int impossible[][4] = {{0, 1, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26}, {10, 1, 9, 25}, {1, 10, 80, 9}};
+  for (const auto& w : impossible) {
+    conio::window(w[0], w[1], w[2], w[3]);
+    conio::text_info info;
+    conio::gettextinfo(&info);
+    EXPECT_EQ(info.winleft, 2);
+    EXPECT_EQ(info.wintop, 3);
+    EXPECT_EQ(info.winright, 40);
+    EXPECT_EQ(info.winbottom, 12);
+  }
+}
+
+TEST_F(TextScreen, AModeSetEndsGraphics) {
+  test_host::enter_graphics(bgi::VGA);
+  conio::cputs("text");
+  conio::textmode(conio::C80);  // the mode in force, but graphics is showing
+  EXPECT_FALSE(platform::framebuffer().graphics_showing);
   EXPECT_EQ(test_host::row_text(1, 1, 4), "    ");
 }
 

@@ -51,6 +51,19 @@ printf '<snap %s/f.txt>\np\n' "$work" > "$work/keys"
 "$vertolan" --keys-file "$work/keys" >/dev/null 2>&1
 check "key file, line breaks ignored" 0 $?
 
+"$vertolan" --keys-file "$work" >/dev/null 2>&1
+check "a folder as key file" 64 $?
+
+"$vertolan" --adapter=ega --keys='1ä<Enter><snap '"$work"'/ega.png><snap '"$work"'/ae.txt>' >/dev/null 2>&1
+check "--option=value forms; the last snapshot written before the script ends" 3 $?
+[ "$(file -b "$work/ega.png" | cut -d, -f2)" = " 640 x 400" ] || { echo "FAIL: text .png size"; failures=$((failures + 1)); }
+grep -q "Virheellinen funktio" "$work/ae.txt" || { echo "FAIL: no message in ae.txt"; failures=$((failures + 1)); }
+grep -q "1) ä" "$work/ae.txt" || { echo "FAIL: ä not shown as UTF-8 in .txt"; failures=$((failures + 1)); }
+
+"$vertolan" --adapter ega --keys 'N<snap '"$work"'/ega-graph.png><Esc>P' >/dev/null 2>&1
+check "graph on EGA" 0 $?
+[ "$(file -b "$work/ega-graph.png" | cut -d, -f2)" = " 640 x 350" ] || { echo "FAIL: EGA graph .png size"; failures=$((failures + 1)); }
+
 "$vertolan" --help >/dev/null; check "--help" 0 $?
 "$vertolan" --version >/dev/null; check "--version" 0 $?
 
