@@ -129,7 +129,9 @@ double eval_constant(const expr_node* node, std::int16_t& ok) {
       double r = eval_constant(node->right, ok);
       if (ok == 0) return 0.0;
       if (!is_binary_operator(node->op)) break;
-      return apply_operator(node->op, l, r);
+      // The whole-exponent test of a negative base belongs to evaluation
+      // alone: a constant such as (0-1)^40000 folds to its power, 1.
+      return node->op == '^' ? power(l, r) : apply_operator(node->op, l, r);
     }
     default: break;
   }

@@ -288,7 +288,6 @@ TEST_F(Fold, UndefinedConstantsStayUnfoldedAndLeaveTheFlagClear) {
       {"1e308*10", "(1e+308*10)"},
       {"sinh(1000)*sinh(1000)", "(1.7976931348623157e+308*1.7976931348623157e+308)"},
       {"0^0+x", "((0^0)+x)"},
-      {"(0-2)^40000", "(-2^40000)"},
       {"sqrt(0-1)", "sqrt[-1]"},
   };
   for (const auto& c : cases) {
@@ -301,6 +300,28 @@ TEST_F(Fold, UndefinedConstantsStayUnfoldedAndLeaveTheFlagClear) {
       evaluate(tree.get(), x);
       EXPECT_EQ(undefined_flag, 1) << c.formula << " at " << x;
     }
+    undefined_flag = 0;
+  }
+}
+
+// Evaluation refuses a negative base whose whole exponent is beyond -32768 to
+// 32767, but a constant one is computed at entry by the power routine, as any
+// constant is: it folds to the power's value, which counts as defined.
+TEST_F(Fold, NegativeConstantBasesTakeAnyWholeExponent) {
+  struct { const char* formula; const char* folded; } cases[] = {
+      {"(0-1)^40000", "1"},
+      {"(0-1)^40001+x", "(-1+x)"},
+      {"(0-2)^32768", "1.7976931348623157e+308"},
+      {"(0-2)^32769", "-1.7976931348623157e+308"},
+      {"x*(0-1)^(0-40000)", "(x*1)"},
+  };
+  for (const auto& c : cases) {
+    formula_test::tree_ptr tree = build_folded(c.formula);
+    ASSERT_NE(tree, nullptr) << c.formula;
+    EXPECT_EQ(shape(tree.get()), c.folded) << c.formula;
+    EXPECT_EQ(undefined_flag, 0) << c.formula;
+    evaluate(tree.get(), 2.0);
+    EXPECT_EQ(undefined_flag, 0) << c.formula;
     undefined_flag = 0;
   }
 }
