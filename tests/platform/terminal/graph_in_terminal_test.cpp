@@ -12,10 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "support/image_decoding.h"
 #include "emulator.h"
 #include "platform/png_image.h"
 
 namespace {
+
+using image_decoding::unbase64;
+using image_decoding::decode_png;
+
 
 const char* const plot_keys = "1sin(x)<Enter>2x*x/4-3<Enter>N";
 
@@ -24,21 +29,6 @@ std::vector<std::uint8_t> read_bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// 0xRRGGBB of every pixel of a PNG file; empty when libpng cannot read it.
-std::vector<std::uint32_t> decode_png(const std::vector<std::uint8_t>& file, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (file.empty() || !png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  std::vector<std::uint32_t> out;
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-    out.push_back(std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
-  return out;
-}
 
 // The graph screen of the headless run of plot_keys, and its text screen
 // after Esc, from snapshots.
@@ -137,23 +127,6 @@ std::vector<std::uint32_t> decode_sixel(const std::string& bytes, int& width, in
   return rgb;
 }
 
-std::vector<std::uint8_t> unbase64(const std::string& text) {
-  std::vector<std::uint8_t> out;
-  std::uint32_t group = 0;
-  int bits = 0;
-  for (char c : text) {
-    int v = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26
-          : c >= '0' && c <= '9' ? c - '0' + 52 : c == '+' ? 62 : c == '/' ? 63 : -1;
-    if (v < 0) continue;
-    group = (group << 6) | static_cast<std::uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<std::uint8_t>(group >> bits));
-    }
-  }
-  return out;
-}
 
 int braille_cells(const emulator::terminal& t) {
   int count = 0;

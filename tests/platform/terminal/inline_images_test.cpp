@@ -6,26 +6,13 @@
 
 #include <string>
 #include <vector>
+#include "support/image_decoding.h"
 
 namespace {
 
-std::vector<std::uint8_t> unbase64(const std::string& text) {
-  std::vector<std::uint8_t> out;
-  std::uint32_t group = 0;
-  int bits = 0;
-  for (char c : text) {
-    int v = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26
-          : c >= '0' && c <= '9' ? c - '0' + 52 : c == '+' ? 62 : c == '/' ? 63 : -1;
-    if (v < 0) continue;  // padding
-    group = (group << 6) | static_cast<std::uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<std::uint8_t>(group >> bits));
-    }
-  }
-  return out;
-}
+using image_decoding::unbase64;
+
+
 
 std::vector<std::uint8_t> some_bytes(std::size_t n) {
   std::vector<std::uint8_t> bytes(n);
