@@ -21,14 +21,12 @@ namespace {
 using image_decoding::unbase64;
 using image_decoding::decode_png;
 
-
 const char* const plot_keys = "1sin(x)<Enter>2x*x/4-3<Enter>N";
 
 std::vector<std::uint8_t> read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
-
 
 // The graph screen of the headless run of plot_keys, and its text screen
 // after Esc, from snapshots.
@@ -126,7 +124,6 @@ std::vector<std::uint32_t> decode_sixel(const std::string& bytes, int& width, in
   std::free(palette);
   return rgb;
 }
-
 
 int braille_cells(const emulator::terminal& t) {
   int count = 0;

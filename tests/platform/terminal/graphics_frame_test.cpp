@@ -20,7 +20,6 @@ namespace {
 using image_decoding::unbase64;
 using image_decoding::decode_png;
 
-
 // The graphics screen with something of every colour: 1-pixel lines in all
 // directions, a dot grid, a filled band.
 platform::framebuffer_state plot_like_frame(int height) {
@@ -43,8 +42,6 @@ platform::framebuffer_state plot_like_frame(int height) {
     for (int x = c * 40; x < c * 40 + 40; ++x) set(x, height - 1, c);
   return frame;
 }
-
-
 
 ::testing::AssertionResult pixels_match(const std::vector<std::uint32_t>& rgb, const platform::framebuffer_state& frame,
                                         int tolerance) {

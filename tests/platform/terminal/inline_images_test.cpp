@@ -6,13 +6,12 @@
 
 #include <string>
 #include <vector>
+
 #include "support/image_decoding.h"
 
 namespace {
 
 using image_decoding::unbase64;
-
-
 
 std::vector<std::uint8_t> some_bytes(std::size_t n) {
   std::vector<std::uint8_t> bytes(n);
