@@ -82,7 +82,8 @@ inline double inner_value(const expr_node* node) {
   return node->kind == NODE_FUNCTION ? evaluate_function(node) : 0.0;
 }
 
-double evaluate_operator(const expr_node* node) {
+// The general case, with the flag looked at after each inner operand.
+[[gnu::noinline]] double evaluate_inner_operands(const expr_node* node) {
   double l, r;
   if (is_leaf(node->left)) {
     l = leaf_value(node->left);
@@ -99,9 +100,18 @@ double evaluate_operator(const expr_node* node) {
   return apply_operator(node->op, l, r);
 }
 
+// Two leaf operands (x^2, 3*x) are the commonest case and need no stack
+// frame, so they are taken apart from the rest.
+double evaluate_operator(const expr_node* node) {
+  const expr_node* left = node->left;
+  const expr_node* right = node->right;
+  if (is_leaf(left) && is_leaf(right)) return apply_operator(node->op, leaf_value(left), leaf_value(right));
+  return evaluate_inner_operands(node);
+}
+
 // The operand's flag is not looked at: the routine runs on whatever came
 // back, and the caller ignores the result.
-double evaluate_function(const expr_node* node) {
+[[gnu::noinline]] double evaluate_function(const expr_node* node) {
   const expr_node* arg = node->right;
   double v = is_leaf(arg) ? leaf_value(arg) : inner_value(arg);
   return node->routine == negate ? -v : node->routine(v);  // no call for a unary minus
