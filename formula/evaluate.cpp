@@ -5,6 +5,7 @@
 // division by zero and an overflow (infinity) all make the value undefined.
 #include "formula/evaluate.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "formula/tree.h"
@@ -27,13 +28,18 @@ bool accepted_negative_base_exponent(double r) {
 }
 
 // Squares, the commonest powers in formulas, skip the call of the power
-// routine (which squares the same way) unless the square overflows or
-// underflows, where its reports apply.
-inline double power_of(double l, double r) {
-  if (r == 2.0) {
-    double square = l * l;
-    if (std::isfinite(square) && (square != 0.0 || l == 0.0)) return square;
-  }
+// routine (which squares the same way) unless the square overflows, underflows
+// to zero or is not a number, where its reports apply.
+inline double square_of(double l) {
+  double square = l * l;
+  if (square > 0.0 && square <= DBL_MAX) [[likely]] return square;
+  return power(l, 2.0);
+}
+
+// A square needs no test of a negative base: 2 is a whole exponent in range.
+inline double apply_power(double l, double r) {
+  if (r == 2.0) return square_of(l);
+  if (l < 0.0 && !accepted_negative_base_exponent(r)) return undefined();
   return power(l, r);
 }
 
@@ -46,9 +52,7 @@ inline double apply_operator(char op, double l, double r) {
     case '-': return defined_or_undefined(l - r);
     case '*': return defined_or_undefined(l * r);
     case '/': return r == 0.0 ? undefined() : defined_or_undefined(l / r);
-    case '^':
-      if (l < 0.0 && !accepted_negative_base_exponent(r)) return undefined();
-      return power_of(l, r);
+    case '^': return apply_power(l, r);
     default: return 0.0;
   }
 }
@@ -59,9 +63,11 @@ bool is_binary_operator(char op) {
 
 // The walk below evaluate, entered only with the flag clear. Number and x
 // operands are read in place rather than through a call of their own: they
-// cannot set the flag, so it needs looking at only after a real call.
-// Plotting runs this for every column of every slot.
-double evaluate_node(const expr_node* node);
+// cannot set the flag, so it needs looking at only after a real call. An inner
+// node goes straight to the walk of its kind. Plotting runs this for every
+// column of every slot.
+double evaluate_operator(const expr_node* node);
+double evaluate_function(const expr_node* node);
 
 // The x of the evaluation under way: read by leaves, kept out of the
 // arguments so the walk need not save it around every call.
@@ -71,40 +77,44 @@ inline bool is_leaf(const expr_node* node) { return node->kind <= NODE_X; }
 inline double leaf_value(const expr_node* node) {
   return node->kind == NODE_NUMBER ? node->value : current_x;
 }
+inline double inner_value(const expr_node* node) {
+  if (node->kind == NODE_OPERATOR) return evaluate_operator(node);
+  return node->kind == NODE_FUNCTION ? evaluate_function(node) : 0.0;
+}
 
-double evaluate_operator(const expr_node* node) {
+// The general case, with the flag looked at after each inner operand.
+[[gnu::noinline]] double evaluate_inner_operands(const expr_node* node) {
   double l, r;
   if (is_leaf(node->left)) {
     l = leaf_value(node->left);
   } else {
-    l = evaluate_node(node->left);
+    l = inner_value(node->left);
     if (undefined_flag != 0) return 0.0;
   }
   if (is_leaf(node->right)) {
     r = leaf_value(node->right);
   } else {
-    r = evaluate_node(node->right);
+    r = inner_value(node->right);
     if (undefined_flag != 0) return 0.0;
   }
   return apply_operator(node->op, l, r);
 }
 
-// The operand's flag is not looked at: the routine runs on whatever came
-// back, and the caller ignores the result.
-double evaluate_function(const expr_node* node) {
-  const expr_node* arg = node->right;
-  double v = is_leaf(arg) ? leaf_value(arg) : evaluate_node(arg);
-  return node->routine == negate ? -v : node->routine(v);  // no call for a unary minus
+// Two leaf operands (x^2, 3*x) are the commonest case and need no stack
+// frame, so they are taken apart from the rest.
+double evaluate_operator(const expr_node* node) {
+  const expr_node* left = node->left;
+  const expr_node* right = node->right;
+  if (is_leaf(left) && is_leaf(right)) return apply_operator(node->op, leaf_value(left), leaf_value(right));
+  return evaluate_inner_operands(node);
 }
 
-double evaluate_node(const expr_node* node) {
-  switch (node->kind) {
-    case NODE_OPERATOR: return evaluate_operator(node);
-    case NODE_FUNCTION: return evaluate_function(node);
-    case NODE_NUMBER: return node->value;
-    case NODE_X: return current_x;
-    default: return 0.0;
-  }
+// The operand's flag is not looked at: the routine runs on whatever came
+// back, and the caller ignores the result.
+[[gnu::noinline]] double evaluate_function(const expr_node* node) {
+  const expr_node* arg = node->right;
+  double v = is_leaf(arg) ? leaf_value(arg) : inner_value(arg);
+  return node->routine == negate ? -v : node->routine(v);  // no call for a unary minus
 }
 
 }  // namespace
@@ -112,7 +122,11 @@ double evaluate_node(const expr_node* node) {
 double evaluate(const expr_node* node, double x) {
   if (undefined_flag != 0) return 0.0;
   current_x = x;
-  return evaluate_node(node);
+  switch (node->kind) {
+    case NODE_NUMBER: return node->value;
+    case NODE_X: return x;
+    default: return inner_value(node);
+  }
 }
 
 double eval_constant(const expr_node* node, std::int16_t& ok) {

@@ -9,8 +9,10 @@
 
 namespace {
 
-// Hands one error to the hook and returns the result the hook leaves.
-double report(int type, const char* name, double arg1, double arg2, double result) {
+// Hands one error to the hook and returns the result the hook leaves. Out of
+// line and cold, so the routines' common path needs no stack frame and ends
+// in a jump to the library routine.
+[[gnu::noinline, gnu::cold]] double report(int type, const char* name, double arg1, double arg2, double result) {
   math_exception e{type, name, arg1, arg2, result};
   math_error_hook(&e);
   return e.retval;
@@ -20,23 +22,31 @@ double report(int type, const char* name, double arg1, double arg2, double resul
 // of a trigonometric function says nothing.
 constexpr double TRIG_LIMIT = 0x1p53;
 
-double logarithm(double v, double (*routine)(double), const char* name) {
+inline double logarithm(double v, double (*routine)(double), const char* name) {
+  if (v > 0.0) [[likely]] return routine(v);
   if (v == 0.0) return report(SING, name, v, 0.0, -HUGE_VAL);
   if (v < 0.0) return report(DOMAIN, name, v, 0.0, std::nan(""));
   return routine(v);
 }
 
-double trigonometric(double v, double (*routine)(double), const char* name) {
-  if (std::fabs(v) >= TRIG_LIMIT) return report(TLOSS, name, v, 0.0, routine(v));
-  return routine(v);
+// Out of line too, or the compiler shares the routine's call between both
+// paths and keeps v on the stack around it.
+[[gnu::noinline, gnu::cold]] double lost_phase(double v, double (*routine)(double), const char* name) {
+  return report(TLOSS, name, v, 0.0, routine(v));
 }
 
-double inverse_trigonometric(double v, double (*routine)(double), const char* name) {
+// A NaN takes the common path, as it always did: it is not beyond the limit.
+inline double trigonometric(double v, double (*routine)(double), const char* name) {
+  if (!(std::fabs(v) >= TRIG_LIMIT)) [[likely]] return routine(v);
+  return lost_phase(v, routine, name);
+}
+
+inline double inverse_trigonometric(double v, double (*routine)(double), const char* name) {
   if (v < -1.0 || v > 1.0) return report(DOMAIN, name, v, 0.0, std::nan(""));
   return routine(v);
 }
 
-double hyperbolic(double v, double (*routine)(double), const char* name) {
+inline double hyperbolic(double v, double (*routine)(double), const char* name) {
   double result = routine(v);
   if (std::isinf(result)) return report(OVERFLOW, name, v, 0.0, std::copysign(DBL_MAX, result));
   return result;
@@ -77,10 +87,16 @@ double math_sqrt(double v) {
 namespace {
 
 // The reports of a power whose arguments are in the domain.
-double checked_power(double base, double exponent, double result) {
+[[gnu::noinline, gnu::cold]] double reported_power(double base, double exponent, double result) {
   if (std::isinf(result)) return report(OVERFLOW, "pow", base, exponent, std::copysign(DBL_MAX, result));
   if (result == 0.0 && base != 0.0) return report(UNDERFLOW, "pow", base, exponent, result);
   return result;
+}
+
+// A finite, nonzero result has nothing to report.
+inline double checked_power(double base, double exponent, double result) {
+  if (std::fabs(result) <= DBL_MAX && result != 0.0) [[likely]] return result;
+  return reported_power(base, exponent, result);
 }
 
 }  // namespace

@@ -114,6 +114,35 @@ TEST_F(Evaluate, UndefinedValuesAndEdgesOfTheRoutines) {
   for (const auto& c : cases) check(c);
 }
 
+// '^' takes shortcuts for squares and positive bases; at the edges of the
+// double range (zero, denormal, underflowing and overflowing results) it must
+// still give bit for bit what the power routine gives, reports included.
+TEST_F(Evaluate, PowersAtTheEdgesAreThePowerRoutines) {
+  const double xs[] = {0.0,     -0.0,    3.0,     -3.0,     1e-160,  -1e-160, 1e-200,
+                       0x1p-537, 0x1p-538, 1e154, -1e154,   1e200,   -1e200,  DBL_MIN,
+                       1024.0,  -1075.0, -1e300,  0.5};
+  const struct { const char* formula; bool x_is_base; double other; } powers[] = {
+      {"x^2", true, 2.0},        {"(x)^(1+1)", true, 2.0}, {"x^0.5", true, 0.5}, {"x^3", true, 3.0},
+      {"2^x", false, 2.0},       {"e^x", false, CONSTANT_E},
+  };
+  for (const auto& p : powers) {
+    formula_test::tree_ptr tree = build_folded(p.formula);
+    ASSERT_NE(tree, nullptr) << p.formula;
+    for (double x : xs) {
+      undefined_flag = 0;
+      double expected = p.x_is_base ? power(x, p.other) : power(p.other, x);
+      bool expected_undefined = undefined_flag != 0;
+      undefined_flag = 0;
+      double v = evaluate(tree.get(), x);
+      EXPECT_EQ(undefined_flag != 0, expected_undefined) << p.formula << " at " << x;
+      if (!expected_undefined) {
+        EXPECT_TRUE(formula_test::same_bits(v, expected)) << p.formula << " at " << x;
+      }
+      undefined_flag = 0;
+    }
+  }
+}
+
 // Overflow of the arithmetic is an undefined value, never the end of the
 // program, while power and sinh/cosh overflow to the largest double.
 TEST_F(Evaluate, OverflowingArithmeticIsUndefined) {
