@@ -19,3 +19,5 @@ else()
   add_test(NAME fuzz.formula_corpus COMMAND formula_fuzz ${formula_seeds})
 endif()
 target_link_libraries(formula_fuzz PRIVATE vertolan_formula)
+# The fuzz target checks folding by the same rule as the fold property test.
+target_include_directories(formula_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/tests)

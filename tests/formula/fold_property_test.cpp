@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "fold_difference.h"
 #include "formula_support.h"
 
 namespace {
@@ -81,10 +82,7 @@ class formula_generator {
   std::mt19937_64 random_;
 };
 
-bool holds_x(const expr_node* node) {
-  if (node == nullptr) return false;
-  return node->kind == NODE_X || holds_x(node->left) || holds_x(node->right);
-}
+using formula_test::holds_x;
 
 // A sub-tree without x that is not one number must be undefined.
 bool no_defined_constant_left(const expr_node* node) {
@@ -97,22 +95,6 @@ bool no_defined_constant_left(const expr_node* node) {
     if (!undefined) return false;
   }
   return no_defined_constant_left(node->left) && no_defined_constant_left(node->right);
-}
-
-// A power without x whose base is negative and whose exponent is whole but
-// beyond -32768 to 32767: evaluation calls it undefined, folding computes it.
-bool holds_wide_negative_constant_power(const expr_node* node) {
-  if (node == nullptr) return false;
-  if (node->kind == NODE_OPERATOR && node->op == '^' && !holds_x(node)) {
-    std::int16_t saved = undefined_flag, ok = 0;
-    double base = eval_constant(node->left, ok);
-    double exponent = ok != 0 ? eval_constant(node->right, ok) : 0.0;
-    undefined_flag = saved;
-    if (ok != 0 && base < 0.0 && exponent == std::trunc(exponent) &&
-        (exponent < -32768.0 || exponent > 32767.0))
-      return true;
-  }
-  return holds_wide_negative_constant_power(node->left) || holds_wide_negative_constant_power(node->right);
 }
 
 std::uint64_t property_seed() {
@@ -147,7 +129,7 @@ TEST(FoldProperty, FoldingNeverChangesAValue) {
       undefined_flag = 0;
       // The one value folding may change: undefined in evaluation, computed
       // by folding.
-      if (unfolded_undefined && !folded_undefined && holds_wide_negative_constant_power(plain.get())) continue;
+      if (unfolded_undefined && !folded_undefined && formula_test::holds_wide_negative_constant_power(plain.get())) continue;
       ASSERT_EQ(folded_undefined, unfolded_undefined) << text << " at " << x;
       if (!unfolded_undefined) {
         ASSERT_TRUE(formula_test::same_bits(folded_value, unfolded_value)) << text << " at " << x;
