@@ -43,16 +43,17 @@ int milliseconds_between(steady::time_point from, steady::time_point to) {
 class terminal_backend final : public backend {
  public:
   terminal_backend(const host_options& options, const graphics_environment& env, int input_fd,
-                   colour_depth depth, cursor_dialect dialect)
+                   int output_fd, colour_depth depth, cursor_dialect dialect)
       : input_fd_(input_fd),
+        output_fd_(output_fd),
+        linux_console_(dialect == cursor_dialect::linux_console),
         protocol_(choose_protocol(options.graphics, env)),
         writer_(depth, dialect),
         depth_(depth),
-        size_(measure_terminal()) {
-    if (protocol_ == graphics_protocol::undecided) write_to_terminal(DA1_QUERY);
-  }
+        size_(measure_terminal()) {}
 
   int wait_key() override {
+    take_over();
     while (keys_.empty()) {
       present();
       read_input(decoder_.ms_until_timeout());
@@ -63,6 +64,7 @@ class terminal_backend final : public backend {
   }
 
   void restore() override {
+    if (!taken_) return;
     // A DA1 answer still on its way would be typed into the shell.
     if (protocol_ == graphics_protocol::undecided && !decoder_.answers().device_attributes)
       swallow_device_attributes(std::max(milliseconds_between(steady::now(), started_ + ANSWER_WAIT), 0));
@@ -70,6 +72,20 @@ class terminal_backend final : public backend {
   }
 
  private:
+  // The terminal is taken over only when there is something to show, so a
+  // start-up refusal leaves the screen as it was and prints below it.
+  void take_over() {
+    if (taken_) return;
+    if (!take_over_terminal(input_fd_, output_fd_, linux_console_)) {
+      std::fputs("vertolan: cannot set up the terminal\n", stderr);
+      std::exit(1);
+    }
+    taken_ = true;
+    started_ = steady::now();
+    last_feed_ = started_;
+    if (protocol_ == graphics_protocol::undecided) write_to_terminal(DA1_QUERY);
+  }
+
   // ------------------------------------------------------------ Showing
 
   void present() {
@@ -161,6 +177,9 @@ class terminal_backend final : public backend {
   }
 
   int input_fd_;
+  int output_fd_;
+  bool linux_console_;
+  bool taken_ = false;                             // raw mode and the alternate screen are ours
   graphics_protocol protocol_;                     // undecided until the DA1 answer
   steady::time_point started_ = steady::now();     // when the DA1 query went out
   steady::time_point last_feed_ = steady::now();   // when the decoder was last fed
@@ -186,12 +205,8 @@ std::unique_ptr<backend> make_terminal_backend(const host_options& options) {
   int output_fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
   graphics_environment env = graphics_environment::of_process();
   bool linux_console = env.term == "linux";
-  if (!take_over_terminal(STDIN_FILENO, output_fd, linux_console)) {
-    std::fputs("vertolan: cannot set up the terminal\n", stderr);
-    return nullptr;
-  }
   colour_depth depth = colour_depth_from(std::getenv("TERM"), std::getenv("COLORTERM"));
-  return std::make_unique<terminal_backend>(options, env, STDIN_FILENO, depth,
+  return std::make_unique<terminal_backend>(options, env, STDIN_FILENO, output_fd, depth,
                                             linux_console ? cursor_dialect::linux_console : cursor_dialect::decscusr);
 }
 

@@ -8,9 +8,10 @@
 
 namespace platform {
 
-// Takes the terminal over (raw mode, alternate screen, signal handlers) and
-// returns the backend that shows the screens and reads keys there. Returns
-// none, with a message on stderr, when standard input is not a terminal.
+// The backend that shows the screens and reads keys in the user's terminal.
+// It takes the terminal over (raw mode, alternate screen, signal handlers) at
+// its first wait for a key, so nothing before that changes the screen.
+// Returns none, with a message on stderr, when standard input is not a terminal.
 std::unique_ptr<backend> make_terminal_backend(const host_options& options);
 
 }  // namespace platform

@@ -334,6 +334,7 @@ TEST(ProgramInTerminalStartUp, RefusalIsPrintedOnTheGivenBackTerminal) {
   EXPECT_TRUE(s.screen.cursor_visible);
   EXPECT_EQ(s.screen.row_text(0).substr(0, 14), "prompt$ before");
   EXPECT_EQ(s.screen.row_text(1, 0, 44), "Tämä ohjelma toimii vain EGA:lla tai VGA:lla");
+  EXPECT_EQ(s.output.find("\x1b[?1049h"), std::string::npos) << "the screen changed before the refusal";
   EXPECT_EQ(s.unread_input(), 0);
   termios now = s.modes_now();
   EXPECT_EQ(now.c_lflag, s.modes_before.c_lflag);
