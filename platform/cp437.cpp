@@ -12,7 +12,7 @@ const std::array<char32_t, 256> to_unicode = [] {
   return t;
 }();
 
-static void append_code_point(std::string& out, char32_t c) {
+void append_code_point(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {

@@ -18,6 +18,9 @@ extern const std::array<char32_t, 256> to_unicode;
 // the glyphs shown for the control bytes (such as U+263A for 1) give those bytes.
 constexpr int from_unicode(char32_t c);
 
+// Appends the UTF-8 form of Unicode character c (up to U+FFFF) to out.
+void append_code_point(std::string& out, char32_t c);
+
 // Appends the UTF-8 form of byte b (as shown on screen) to out.
 void append_utf8(std::string& out, unsigned char b);
 

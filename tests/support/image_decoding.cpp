@@ -2,6 +2,9 @@
 #include "support/image_decoding.h"
 
 #include <png.h>
+#include <sixel.h>
+
+#include <cstdlib>
 
 namespace image_decoding {
 
@@ -36,6 +39,25 @@ std::vector<std::uint32_t> decode_png(const std::vector<std::uint8_t>& file, int
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
     out.push_back(std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
   return out;
+}
+
+std::vector<std::uint32_t> decode_sixel(const std::string& bytes, int& width, int& height) {
+  std::size_t start = bytes.find("\x1bP"), end = bytes.find("\x1b\\", start);
+  if (start == std::string::npos || end == std::string::npos) return {};
+  std::vector<unsigned char> data(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(end) + 2);
+  unsigned char *pixels = nullptr, *palette = nullptr;
+  int colours = 0;
+  if (SIXEL_FAILED(sixel_decode_raw(data.data(), static_cast<int>(data.size()), &pixels, &width, &height, &palette,
+                                    &colours, nullptr)))
+    return {};
+  std::vector<std::uint32_t> rgb;
+  for (int i = 0; i < width * height; ++i) {
+    const unsigned char* c = palette + pixels[i] * 3;
+    rgb.push_back(std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2]);
+  }
+  std::free(pixels);
+  std::free(palette);
+  return rgb;
 }
 
 }  // namespace image_decoding

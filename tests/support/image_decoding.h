@@ -15,4 +15,8 @@ std::vector<std::uint8_t> unbase64(const std::string& text);
 // cannot read it.
 std::vector<std::uint32_t> decode_png(const std::vector<std::uint8_t>& file, int& width, int& height);
 
+// 0xRRGGBB of every pixel of the first sixel image (DCS ... ST) in bytes;
+// empty when libsixel cannot read it.
+std::vector<std::uint32_t> decode_sixel(const std::string& bytes, int& width, int& height);
+
 }  // namespace image_decoding

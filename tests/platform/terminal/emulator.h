@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace emulator {
 
 // A terminal of rows x columns as libvterm keeps it, with the alternate
@@ -85,17 +87,7 @@ class terminal {
 
  private:
   static void append_utf8(std::string& out, std::uint32_t c) {
-    if (c == 0) c = ' ';
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    cp437::append_code_point(out, c == 0 ? U' ' : static_cast<char32_t>(c));
   }
 
   static int on_property(VTermProp prop, VTermValue* value, void* user) {

@@ -2,8 +2,6 @@
 // of libvterm, each graphics protocol checked against the framebuffer of the
 // headless run of the same keys, and the text screen back unchanged.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sixel.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +18,7 @@ namespace {
 
 using image_decoding::unbase64;
 using image_decoding::decode_png;
+using image_decoding::decode_sixel;
 
 const char* const plot_keys = "1sin(x)<Enter>2x*x/4-3<Enter>N";
 
@@ -104,25 +103,6 @@ class GraphInTerminal : public testing::Test {
         return ::testing::AssertionFailure() << "pixel " << i % width << ", " << i / width;
     }
   return ::testing::AssertionSuccess();
-}
-
-std::vector<std::uint32_t> decode_sixel(const std::string& bytes, int& width, int& height) {
-  std::size_t start = bytes.find("\x1bP"), end = bytes.find("\x1b\\", start);
-  if (start == std::string::npos || end == std::string::npos) return {};
-  std::vector<unsigned char> data(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(end) + 2);
-  unsigned char *pixels = nullptr, *palette = nullptr;
-  int colours = 0;
-  if (SIXEL_FAILED(sixel_decode_raw(data.data(), static_cast<int>(data.size()), &pixels, &width, &height, &palette,
-                                    &colours, nullptr)))
-    return {};
-  std::vector<std::uint32_t> rgb;
-  for (int i = 0; i < width * height; ++i) {
-    const unsigned char* c = palette + pixels[i] * 3;
-    rgb.push_back(std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2]);
-  }
-  std::free(pixels);
-  std::free(palette);
-  return rgb;
 }
 
 int braille_cells(const emulator::terminal& t) {

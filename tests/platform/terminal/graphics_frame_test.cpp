@@ -4,8 +4,6 @@
 #include "platform/terminal/graphics_frame.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sixel.h>
 
 #include <cstdlib>
 #include <string>
@@ -19,6 +17,7 @@ namespace {
 
 using image_decoding::unbase64;
 using image_decoding::decode_png;
+using image_decoding::decode_sixel;
 
 // The graphics screen with something of every colour: 1-pixel lines in all
 // directions, a dot grid, a filled band.
@@ -91,18 +90,9 @@ TEST(GraphicsFrame, SixelDecodesToTheFramebufferAtFourByThree) {
   platform::framebuffer_state frame = plot_like_frame(480);
   std::string bytes = platform::graphics_frame(platform::graphics_protocol::sixel, frame, {80, 25, 0, 0},
                                                platform::colour_depth::direct);
-  std::vector<unsigned char> data(bytes.begin(), bytes.end());
-  unsigned char *pixels = nullptr, *palette = nullptr;
-  int width = 0, height = 0, colours = 0;
-  ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(data.data(), static_cast<int>(data.size()), &pixels, &width, &height,
-                                               &palette, &colours, nullptr)));
-  std::vector<std::uint32_t> rgb;
-  for (int i = 0; i < width * height; ++i) {
-    const unsigned char* c = palette + pixels[i] * 3;
-    rgb.push_back(std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2]);
-  }
-  std::free(pixels);
-  std::free(palette);
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb = decode_sixel(bytes, width, height);
+  ASSERT_FALSE(rgb.empty()) << "libsixel cannot read the image";
   ASSERT_EQ(width, 640);
   ASSERT_EQ(height, 480);
   EXPECT_TRUE(pixels_match(rgb, frame, 1));  // sixel colours are whole percents
@@ -112,13 +102,8 @@ TEST(GraphicsFrame, EgaScreenShownAtFourByThreeInSixel) {
   platform::framebuffer_state frame = plot_like_frame(350);
   std::string bytes = platform::graphics_frame(platform::graphics_protocol::sixel, frame, {80, 25, 0, 0},
                                                platform::colour_depth::direct);
-  std::vector<unsigned char> data(bytes.begin(), bytes.end());
-  unsigned char *pixels = nullptr, *palette = nullptr;
-  int width = 0, height = 0, colours = 0;
-  ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(data.data(), static_cast<int>(data.size()), &pixels, &width, &height,
-                                               &palette, &colours, nullptr)));
-  std::free(pixels);
-  std::free(palette);
+  int width = 0, height = 0;
+  ASSERT_FALSE(decode_sixel(bytes, width, height).empty()) << "libsixel cannot read the image";
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
 }
