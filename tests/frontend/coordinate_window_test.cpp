@@ -17,17 +17,8 @@ namespace {
 
 const std::string BLANK_ROW(80, ' ');
 
-class CoordinateWindow : public ::testing::Test {
+class CoordinateWindow : public staged_keys::dialogue_test {
  protected:
-  void SetUp() override {
-    test_host::reset();
-    test_host::start_program();
-  }
-
-  // Plays the stages to the menu, then P: every dialog must have finished.
-  static void run(std::vector<staged_keys::stage> stages) {
-    ASSERT_NO_THROW(staged_keys::play_from_menu(std::move(stages)));
-  }
 
   static void expect_window(double x_min, double x_max, double y_min, double y_max) {
     EXPECT_EQ(view_window.x_min, x_min);

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "frontend/menu.h"
 #include "platform/backend.h"
 #include "platform/headless/key_script.h"
@@ -71,5 +73,18 @@ inline void play_from_menu(std::vector<stage> stages) {
   play(stages);
   run_menu();
 }
+
+// A fixture for dialogue tests: the program started on the main screen, and
+// stages played from the menu.
+class dialogue_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test_host::reset();
+    test_host::start_program();
+  }
+
+  // Plays the stages to the menu, then P: every dialog must have finished.
+  static void run(std::vector<stage> stages) { ASSERT_NO_THROW(play_from_menu(std::move(stages))); }
+};
 
 }  // namespace staged_keys

@@ -32,18 +32,7 @@ std::string shown(int row) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-class ValueCalculation : public ::testing::Test {
- protected:
-  void SetUp() override {
-    test_host::reset();
-    test_host::start_program();
-  }
-
-  // Plays the stages to the menu, then P: every dialog must have finished.
-  static void run(std::vector<staged_keys::stage> stages) {
-    ASSERT_NO_THROW(staged_keys::play_from_menu(std::move(stages)));
-  }
-};
+using ValueCalculation = staged_keys::dialogue_test;
 
 std::string answer_line(int n) {
   return "  f(" + std::to_string(n) + ") = " + std::to_string(n * n);
