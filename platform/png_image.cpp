@@ -1,6 +1,5 @@
 // PNG images of the screens: 4-bit palette PNGs of the 16 EGA/VGA colours,
-// encoded in memory with libpng, and the text screen drawn in the built-in
-// font for them.
+// encoded in memory with libpng.
 #include "platform/png_image.h"
 
 #include <png.h>
@@ -10,7 +9,6 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "platform/font8x8.h"
 
 namespace platform {
 
@@ -86,44 +84,6 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<st
   png_destroy_write_struct(&png, &info);
   if (!ok) out.clear();
   return out;
-}
-
-// ---------------------------------------------------------------------------
-// The text screen as an image
-// ---------------------------------------------------------------------------
-
-namespace {
-
-constexpr int TEXT_COLUMNS = 80, TEXT_ROWS = 25;
-constexpr int CELL_WIDTH = 8, CELL_HEIGHT = 16;
-constexpr int TEXT_IMAGE_WIDTH = TEXT_COLUMNS * CELL_WIDTH;
-
-// One cell: each of the glyph's rows twice, foreground in bits 0 to 3 of the
-// attribute, background in bits 4 to 6 (bit 7, blinking, is not shown).
-void render_cell(unsigned char c, std::uint8_t attribute, std::uint8_t* top_left) {
-  const std::uint8_t* glyph = font_glyph(c);
-  auto foreground = static_cast<std::uint8_t>(attribute & 0x0F);
-  auto background = static_cast<std::uint8_t>((attribute >> 4) & 0x07);
-  for (int y = 0; y < CELL_HEIGHT; ++y) {
-    std::uint8_t bits = glyph[y / 2];
-    std::uint8_t* out = top_left + static_cast<std::ptrdiff_t>(y) * TEXT_IMAGE_WIDTH;
-    for (int x = 0; x < CELL_WIDTH; ++x) out[x] = (bits & (0x80 >> x)) != 0 ? foreground : background;
-  }
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> render_text_screen(const std::uint8_t* cells) {
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(TEXT_IMAGE_WIDTH) * TEXT_ROWS * CELL_HEIGHT, 0);
-  for (int row = 0; row < TEXT_ROWS; ++row) {
-    for (int column = 0; column < TEXT_COLUMNS; ++column) {
-      const std::uint8_t* cell = cells + (row * TEXT_COLUMNS + column) * 2;
-      std::size_t offset = static_cast<std::size_t>(row * CELL_HEIGHT) * TEXT_IMAGE_WIDTH +
-                           static_cast<std::size_t>(column * CELL_WIDTH);
-      render_cell(cell[0], cell[1], image.data() + offset);
-    }
-  }
-  return image;
 }
 
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {

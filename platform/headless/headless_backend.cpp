@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/png_image.h"
+#include "platform/text_picture.h"
 #include "platform/screen_state.h"
 
 namespace platform {

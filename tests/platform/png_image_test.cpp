@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/font8x8.h"
 #include "platform/png_image.h"
+#include "platform/text_picture.h"
 #include "platform/screen_state.h"
 #include "support/test_host.h"
 
