@@ -1,27 +1,17 @@
-# The two commands of the README: `make run` and `make test`.
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-BUILD ?= build
-ASAN_BUILD ?= build-asan
+# The same commands as ./vertolan.sh, for those who type make.
+.PHONY: run test bench deps clean
 
-.PHONY: run test build deps bench fuzz clean
+run:
+	./vertolan.sh run $(ARGS)
+
+test:
+	./vertolan.sh test
+
+bench:
+	./vertolan.sh bench
 
 deps:
-	@scripts/install-deps.sh
-
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
-
-run: build
-	$(BUILD)/vertolan $(ARGS)
-
-# The whole suite twice: an optimised build, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run.
-test: deps
-	scripts/run-tests.sh
-
-bench: build
-	scripts/run-bench.sh
+	scripts/install-deps.sh program tests
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf build build-asan build-fuzz

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, testing and benchmarking need.
-# Safe to run again: it only asks apt for what is missing.
+# Installs the Debian 12 packages of the given lists (scripts/packages/NAME.txt,
+# one package a line, # for comments) that are not installed yet, with sudo
+# when not root. Safe to run again: with nothing missing it touches nothing.
+#   usage: scripts/install-deps.sh program [tests ...]
 set -euo pipefail
+cd "$(dirname "$0")/packages"
 
-packages=(
-  g++ cmake make pkg-config git
-  libpng-dev libsixel-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libvterm-dev tmux
-  libmuparser-dev
-  clang libclang-rt-14-dev
-)
+packages=()
+for list in "$@"; do
+  while read -r line; do
+    line=${line%%#*}
+    line=${line//[[:space:]]/}
+    [ -n "$line" ] && packages+=("$line")
+  done < "$list.txt"
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,7 +21,18 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: these packages are missing: ${missing[*]}" >&2
+    echo "install-deps: run this as root, or install sudo" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+echo "install-deps: installing ${missing[*]}"
+# Others may be installing at the same time: wait for apt's lock, don't fail.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+"${as_root[@]}" "${apt[@]}" update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_WERROR=ON >/dev/null
+# The run command may have configured build/ without the tests: turn them on.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_WERROR=ON \
+  -DVERTOLAN_TESTS=ON -DVERTOLAN_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 

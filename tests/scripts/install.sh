@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch prefix, and the installed program as a user
+# finds it there: on PATH, with its manual page, README and desktop entry. The
+# manual page must render without warnings, name every option of --help and
+# every exit status of the README, and its examples must run as printed.
+set -u
+binary=$1
+build=$(cd "$(dirname "$binary")" && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install"; }
+page=$prefix/share/man/man1/vertolan.1
+entry=$prefix/share/applications/vertolan.desktop
+[ -x "$prefix/bin/vertolan" ] || fail "no bin/vertolan"
+[ -f "$page" ] || fail "no share/man/man1/vertolan.1"
+[ -f "$entry" ] || fail "no share/applications/vertolan.desktop"
+cmp -s "$prefix/share/doc/vertolan/README.md" "$root/README.md" || fail "share/doc/vertolan/README.md"
+for picture in main-screen.png plot.png; do  # the pictures the README shows
+  [ -f "$prefix/share/doc/vertolan/docs/$picture" ] || fail "no share/doc/vertolan/docs/$picture"
+done
+
+# The installed program, called by name from a folder of its own.
+export PATH="$prefix/bin:$PATH"
+mkdir "$work/run" && cd "$work/run" || exit 1
+[ "$(command -v vertolan)" = "$prefix/bin/vertolan" ] || fail "vertolan on PATH is $(command -v vertolan)"
+vertolan --keys '1x^2<Enter>P' >/dev/null 2>&1 || fail "key script ending in P: exit $?"
+vertolan --keys '1x^2<Enter><snap main.txt>N<snap plot.png><Esc>P' >/dev/null 2>&1 ||
+  fail "key script with snapshots: exit $?"
+grep -q ' 1) x^2 ' main.txt 2>/dev/null || fail "main.txt lacks the formula"
+[ "$(head -c 8 plot.png 2>/dev/null | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "plot.png is not a PNG"
+
+# The manual page as man shows it.
+MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/man.err" || fail "man -l: exit $?"
+[ -s "$work/man.err" ] && fail "man -l warns: $(cat "$work/man.err")"
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS EXIT\ STATUS EXAMPLES; do
+  grep -qx "$heading" "$work/page.txt" || fail "no $heading section"
+done
+section() { sed -n "/^$1\$/,/^[A-Z]/p" "$work/page.txt"; }
+section OPTIONS > "$work/options.txt"
+for option in $(vertolan --help | grep -o -- '--[a-z-]*' | sort -u); do
+  grep -Eq -- "^ +$option( |\$)" "$work/options.txt" || fail "the manual page does not describe $option"
+done
+section 'EXIT STATUS' > "$work/status.txt"
+for code in $(awk -F'|' '/^\| exit code/ {t = 1; next} t && /^\|/ {print $2} t && !/^\|/ {t = 0}' "$root/README.md" | tr -d ' -'); do
+  grep -Eq "^ +$code( |\$)" "$work/status.txt" || fail "the manual page has no exit status $code"
+done
+
+# The examples: the no-fill blocks of the EXAMPLES section, unescaped, run as
+# one script; every snapshot they name must be made.
+awk '/^\.SH/ {inside = ($2 == "EXAMPLES")} inside && /^\.nf/ {code = 1; next}
+     /^\.fi/ {code = 0} inside && code' "$page" |
+  sed -e 's/\\-/-/g' -e "s/\\\\(aq/'/g" -e 's/\\e/\\/g' > "$work/examples.sh"
+[ -s "$work/examples.sh" ] || fail "no examples in the manual page"
+while IFS= read -r line; do
+  grep -qF -- "$line" "$work/page.txt" || fail "example line not shown as written: $line"
+done < "$work/examples.sh"
+mkdir "$work/examples" && cd "$work/examples" || exit 1
+bash -e "$work/examples.sh" >/dev/null 2>"$work/examples.err" || fail "examples: exit $? ($(cat "$work/examples.err"))"
+for snap in $(grep -o '<snap [^>]*>' "$work/examples.sh" | sed 's/<snap \(.*\)>/\1/'); do
+  [ -s "$snap" ] || fail "the examples made no $snap"
+done
+
+# The desktop entry starts the installed program.
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "desktop-file-validate"
+else
+  fail "desktop-file-validate is not installed"
+fi
+exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+[ "$(command -v "$exec_program")" = "$prefix/bin/vertolan" ] || fail "Exec= runs '$exec_program'"
+
+echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
+[ "$failures" -eq 0 ]

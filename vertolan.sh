@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The project's commands, for a machine with nothing but this clone: each
+# installs the Debian 12 packages it needs first (with sudo when not root).
+#   ./vertolan.sh run [OPTION...]   builds the program only (build/vertolan) and
+#                                   starts it with the options given
+#   ./vertolan.sh test              builds and runs the whole test suite
+#   ./vertolan.sh bench [ARG...]    builds and runs the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+usage() {
+  echo "usage: ./vertolan.sh run [OPTION...] | test | bench [ARG...]" >&2
+  exit 64
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "${1:-}" in
+  run)
+    shift
+    scripts/install-deps.sh program
+    # A first configure leaves out the tests and benchmarks, whose libraries
+    # only the test command installs; later runs keep what the folder has.
+    options=()
+    [ -f build/CMakeCache.txt ] || options=(-DVERTOLAN_TESTS=OFF -DVERTOLAN_BENCH=OFF)
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+    cmake --build build -j "$jobs" --target vertolan
+    exec build/vertolan "$@"
+    ;;
+  test)
+    [ $# -eq 1 ] || usage
+    scripts/install-deps.sh program tests
+    exec scripts/run-tests.sh
+    ;;
+  bench)
+    shift
+    scripts/install-deps.sh program tests
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_TESTS=ON -DVERTOLAN_BENCH=ON >/dev/null
+    cmake --build build -j "$jobs"
+    exec scripts/run-bench.sh "$@"
+    ;;
+  *)
+    usage
+    ;;
+esac
