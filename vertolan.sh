@@ -13,7 +13,7 @@ usage() {
   exit 64
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}  # JOBS=N to share the machine
 
 case "${1:-}" in
   run)

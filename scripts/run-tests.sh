@@ -2,7 +2,7 @@
 # Builds and runs the test suite: once optimised, once under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}  # JOBS=N to share the machine
 
 # The run command may have configured build/ without the tests: turn them on.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_WERROR=ON \
