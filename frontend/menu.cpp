@@ -84,14 +84,6 @@ void start_up() {
   reset_slots_and_window();
 }
 
-void write_coordinates_line() {
-  conio::textattr(15);
-  conio::gotoxy(3, 14);
-  conio::clreol();
-  conio::cprintf("Koordinaatisto: X: %#.4g - %#.4g  Y: %#.4g - %#.4g", view_window.x_min,
-                 view_window.x_max, view_window.y_min, view_window.y_max);
-}
-
 void draw_main_screen() {
   conio::textattr(14);
   centre_text(1, "V E R T O L A N");
