@@ -41,12 +41,12 @@ bool acceptable(double value, const double* minimum) {
 // same text is simply edited again.
 double read_value(const char* prompt, int row, double current, const double* minimum) {
   conio::gotoxy(3, row);
-  conio::textattr(14);
+  conio::textattr(conio::YELLOW_ON_BLACK);
   conio::cputs(prompt);
   const int field_column = conio::wherex();
   char buffer[NUMBER_WIDTH + 2];
   format_offered_value(current, NUMBER_WIDTH, buffer, sizeof buffer);
-  conio::textattr(31);
+  conio::textattr(conio::WHITE_ON_BLUE);
   for (;;) {
     conio::gotoxy(field_column, row);
     edit_line(buffer, NUMBER_WIDTH);
@@ -67,7 +67,7 @@ void write_window_line(int row, int known) {
       std::snprintf(shown[i], sizeof shown[i], "?");
   }
   conio::gotoxy(3, row);
-  conio::textattr(15);
+  conio::textattr(conio::WHITE_ON_BLACK);
   conio::clreol();
   conio::cprintf("Koordinaatisto: X: %s - %s  Y: %s - %s", shown[0], shown[1], shown[2], shown[3]);
 }
@@ -102,10 +102,10 @@ void read_y_range() {
 }
 
 void clear_dialog_rows() {
-  conio::textattr(15);
-  conio::window(1, PROGRESS_ROW, 80, Y_ROW);
+  conio::textattr(conio::WHITE_ON_BLACK);
+  conio::window(1, PROGRESS_ROW, conio::SCREEN_COLUMNS, Y_ROW);
   conio::clrscr();
-  conio::window(1, 1, 80, 25);
+  conio::window(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS);
 }
 
 }  // namespace

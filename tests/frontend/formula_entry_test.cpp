@@ -19,6 +19,7 @@
 #include "formula/tokens.h"
 #include "frontend/state.h"
 #include "platform/backend.h"
+#include "platform/conio.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/screen_state.h"
@@ -33,11 +34,11 @@ struct cells_view {
   std::string bytes;
   std::string row(int r, int first = 1, int last = 80) const {
     std::string out;
-    for (int col = first; col <= last; ++col) out += bytes.at(((r - 1) * 80 + col - 1) * 2);
+    for (int col = first; col <= last; ++col) out += bytes.at(static_cast<std::size_t>(conio::cell_offset(col, r)));
     return out;
   }
   int attribute(int col, int r) const {
-    return static_cast<unsigned char>(bytes.at(((r - 1) * 80 + col - 1) * 2 + 1));
+    return static_cast<unsigned char>(bytes.at(static_cast<std::size_t>(conio::cell_offset(col, r) + 1)));
   }
 };
 

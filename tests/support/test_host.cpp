@@ -6,6 +6,7 @@
 #include "frontend/state.h"
 #include "platform/backend.h"
 #include "platform/bgi.h"
+#include "platform/conio.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/screen_state.h"
@@ -75,18 +76,18 @@ std::string row_text(int row, int first, int last) {
   std::string out;
   const auto& cells = platform::text_screen().cells;
   for (int col = first; col <= last; ++col)
-    out += static_cast<char>(cells[((row - 1) * 80 + col - 1) * 2]);
+    out += static_cast<char>(cells[conio::cell_offset(col, row)]);
   return out;
 }
 
 std::string row_utf8(int row, int first, int last) { return cp437::to_utf8(row_text(row, first, last)); }
 
 int attribute_at(int column, int row) {
-  return platform::text_screen().cells[((row - 1) * 80 + column - 1) * 2 + 1];
+  return platform::text_screen().cells[conio::cell_offset(column, row) + 1];
 }
 
 char char_at(int column, int row) {
-  return static_cast<char>(platform::text_screen().cells[((row - 1) * 80 + column - 1) * 2]);
+  return static_cast<char>(platform::text_screen().cells[conio::cell_offset(column, row)]);
 }
 
 }  // namespace test_host
