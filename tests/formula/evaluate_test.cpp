@@ -358,7 +358,7 @@ TEST_F(Fold, NegativeConstantBasesTakeAnyWholeExponent) {
 TEST_F(Fold, FoldingNeitherSetsNorClearsTheFlag) {
   for (const char* formula : {"1/0", "2+3", "x*(1+1)"}) {
     formula_test::tree_ptr tree = build(formula);
-    for (std::int16_t before : {0, 1}) {
+    for (std::int16_t before : {std::int16_t{0}, std::int16_t{1}}) {
       undefined_flag = before;
       tree.reset(fold_constants(tree.release()));
       EXPECT_EQ(undefined_flag, before) << formula;
