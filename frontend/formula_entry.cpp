@@ -3,6 +3,7 @@
 #include "frontend/formula_entry.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 #include "console/console_helpers.h"
@@ -62,6 +63,7 @@ void clear_slot_curve(function_slot& slot) {
 }  // namespace
 
 void edit_formula(int i) {
+  assert(i >= 0 && i < SLOT_COUNT);
   if (i < 0 || i >= SLOT_COUNT) return;
   function_slot& slot = slots[i];
   slot.recompute = 1;

@@ -2,6 +2,8 @@
 // drawn column by column through the pen.
 #include "graph/plot.h"
 
+#include <cassert>
+
 #include "console/console_helpers.h"
 #include "formula/evaluate.h"
 #include "frontend/state.h"
@@ -54,6 +56,7 @@ std::int16_t sample_column(const expr_node* tree, int column) {
 int last_cached_column() { return max_x < CACHE_COLUMNS ? max_x : CACHE_COLUMNS - 1; }
 
 void fresh_pass(function_slot& slot, pen& p) {
+  assert(slot.tree != nullptr);
   for (int column = 0; column <= last_cached_column(); ++column) {
     const std::int16_t row = sample_column(slot.tree, column);
     slot.column_cache[column] = row;

@@ -14,7 +14,7 @@ enum pen_state : int {
 // Draws the curves of slots 1 to 7 over the graphics screen: fresh (column 0
 // to max_x, filling column_cache) where recompute is 1, else from column_cache
 // (column 0 to max_x - 1, evaluating nothing). Every slot's recompute becomes 0.
-// A slot whose recompute is 1 must have a tree.
+// A slot whose recompute is 1 must have a tree (asserted).
 void draw_curves();
 
 // Plots every slot (fresh where recompute is 1, else from column_cache),

@@ -9,6 +9,7 @@
 
 #include "formula/math_routines.h"
 #include "formula_support.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -28,12 +29,11 @@ struct value_case {
 class Evaluate : public ::testing::Test {
  protected:
   void SetUp() override {
-    undefined_flag = 0;
+    test_host::reset();
     baseline = live_node_count();
   }
   void TearDown() override {
-    undefined_flag = 0;
-    fail_node_allocation_after(-1);
+    test_host::reset();
     EXPECT_EQ(live_node_count(), baseline) << "nodes leaked";
   }
   // Checks the case on the tree as built and as folded.

@@ -80,11 +80,9 @@ class FormulaEntry : public ::testing::Test {
  protected:
   void SetUp() override {
     test_host::reset();
-    fail_node_allocation_after(-1);
     test_host::start_program();
   }
   void TearDown() override {
-    fail_node_allocation_after(-1);
     test_host::reset();
     for (int n = 0; n < 4; ++n) std::remove(snap_path(n).c_str());
   }
@@ -305,5 +303,14 @@ TEST_F(FormulaEntry, WithMemoryBackTheSameTextBuilds) {
   EXPECT_DOUBLE_EQ(value_at(slots[0].tree, 3.0), 9.0);
   expect_slot_invariants(0);
 }
+
+// The checked build stops a slot index beyond the seven.
+#ifndef NDEBUG
+TEST(FormulaEntryDeathTest, ASlotBeyondTheSevenIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test_host::reset();
+  for (int i : {-1, SLOT_COUNT}) EXPECT_DEATH(edit_formula(i), "SLOT_COUNT") << i;
+}
+#endif
 
 }  // namespace

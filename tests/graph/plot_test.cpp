@@ -277,4 +277,15 @@ TEST(GraphView, MenuKeyNShowsTheCurvesAndReturnsToTheMainScreen) {
   test_host::reset();
 }
 
+// The checked build stops a fresh pass over a slot that has no tree to evaluate.
+#ifndef NDEBUG
+TEST(CurvePlotDeathTest, AStaleSlotWithoutATreeIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test_host::reset();
+  slots[2].recompute = 1;
+  EXPECT_DEATH(draw_curves(), "slot.tree != nullptr");
+  test_host::reset();
+}
+#endif
+
 }  // namespace

@@ -2,6 +2,8 @@
 #include "support/test_host.h"
 
 #include "formula/evaluate.h"
+#include "formula/tokens.h"
+#include "formula/tree.h"
 #include "frontend/menu.h"
 #include "frontend/state.h"
 #include "platform/backend.h"
@@ -13,12 +15,26 @@
 
 namespace test_host {
 
+namespace {
+
+// The formula engine's globals as a fresh program has them.
+void reset_formula_engine() {
+  undefined_flag = 0;
+  token_state = AFTER_OPERATOR;
+  formula_cursor = nullptr;
+  fail_node_allocation_after(-1);
+  node_allocation_failed = 0;
+  build_out_of_memory = 0;
+}
+
+}  // namespace
+
 void reset() {
   platform::install_backend(nullptr);
   platform::reset_text_screen();
   platform::reset_graphics();
   reset_slots_and_window();
-  undefined_flag = 0;
+  reset_formula_engine();
   fail_screen_save_allocation = false;
 }
 
