@@ -41,6 +41,8 @@ MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/man.err" || fai
 for heading in NAME SYNOPSIS DESCRIPTION OPTIONS EXIT\ STATUS EXAMPLES; do
   grep -qx "$heading" "$work/page.txt" || fail "no $heading section"
 done
+[[ "$(tail -n 1 "$work/page.txt")" == "$(vertolan --version) "* ]] ||
+  fail "the manual page's footer is not of $(vertolan --version): $(tail -n 1 "$work/page.txt")"
 section() { sed -n "/^$1\$/,/^[A-Z]/p" "$work/page.txt"; }
 section OPTIONS > "$work/options.txt"
 for option in $(vertolan --help | grep -o -- '--[a-z-]*' | sort -u); do
