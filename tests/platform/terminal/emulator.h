@@ -44,7 +44,14 @@ class terminal {
   terminal(const terminal&) = delete;
   terminal& operator=(const terminal&) = delete;
 
-  void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  // libvterm takes a character cut between two writes for two broken ones:
+  // the bytes of a character not yet complete wait for the next feed.
+  void feed(std::string_view bytes) {
+    std::string all = held_ + std::string(bytes);
+    std::size_t complete = complete_prefix(all);
+    vterm_input_write(vt_, all.data(), complete);
+    held_ = all.substr(complete);
+  }
   void resize(int rows, int columns) { vterm_set_size(vt_, rows, columns); }
 
   VTermScreenCell cell(int row, int column) const {  // 0-based
@@ -86,6 +93,18 @@ class terminal {
   std::string answers;          // what the terminal sends back to the program
 
  private:
+  // The length of bytes without a UTF-8 sequence cut short at its end.
+  static std::size_t complete_prefix(const std::string& bytes) {
+    std::size_t n = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+      auto b = static_cast<unsigned char>(bytes[n - back]);
+      if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+      std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      return length > back ? n - back : n;
+    }
+    return n;
+  }
+
   static void append_utf8(std::string& out, std::uint32_t c) {
     cp437::append_code_point(out, c == 0 ? U' ' : static_cast<char32_t>(c));
   }
@@ -105,6 +124,7 @@ class terminal {
 
   VTerm* vt_;
   VTermScreen* screen_;
+  std::string held_;  // the start of a character cut short by the last feed
   VTermScreenCallbacks callbacks_{};
 };
 

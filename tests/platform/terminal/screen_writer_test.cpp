@@ -176,7 +176,7 @@ TEST(SizeNotice, NamesTheSizeNeededInLinesThatFit) {
     emulator::terminal t(c.rows, c.columns);
     t.feed("leftover text from before");
     std::string out;
-    platform::append_size_notice(c.columns, c.rows, out);
+    platform::append_size_notice(c.columns, c.rows, platform::colour_depth::direct, out);
     t.feed(out);
     std::string words;
     for (int row = 0; row < c.rows; ++row) {
@@ -185,9 +185,12 @@ TEST(SizeNotice, NamesTheSizeNeededInLinesThatFit) {
       if (!line.empty()) words += (words.empty() ? "" : " ") + line;
     }
     std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
-    std::string sentence = "Ikkuna on liian pieni: tarvitaan 80 x 25, nyt " + size + ".";
+    std::string sentence = "Ikkuna on liian pieni: tarvitaan 80 x 25, nyt " + size + ". Ctrl-C lopettaa.";
     EXPECT_EQ(words, sentence) << "the notice, nothing else and no word cut, in " << size;
     EXPECT_FALSE(t.cursor_visible);
+    for (int row = 0; row < c.rows; ++row)
+      for (int column = 0; column < c.columns; ++column)
+        ASSERT_EQ(t.colour(row, column, true), 0x000000) << "background at " << row << ", " << column;
   }
 }
 
