@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/keys.h"
+#include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/terminal/graphics_choice.h"
 #include "platform/terminal/graphics_frame.h"
@@ -41,7 +42,6 @@ constexpr char DA1_QUERY[] = "\x1b[c";
 // The text area's and a cell's size in pixels. Terminals answer queries in
 // order, so the DA1 answer after them says that every answer there was has come.
 constexpr char PIXEL_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
-constexpr int CTRL_C = 0x2E03;  // the bioskey value of Ctrl-C
 
 int milliseconds_between(steady::time_point from, steady::time_point to) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
@@ -226,7 +226,7 @@ class terminal_backend final : public backend {
     // Keys typed while the notice shows could not be seen: dropped, all but
     // Ctrl-C, which ends the program as P does.
     for (int key : keys)
-      if (key == CTRL_C) exit_program(0);
+      if (key == ctrl_letter_key('c')) exit_program(0);
   }
 
   // The terminal hung up: end as the hang-up signal ends the program.
