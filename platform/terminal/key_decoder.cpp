@@ -240,7 +240,9 @@ int letter_modifier(const csi_sequence& seq) {
 
 // The answers to CSI 14 t (text area) and CSI 16 t (cell) in pixels.
 void record_window_report(const csi_sequence& seq, terminal_answers& answers) {
-  if (seq.count < 3 || seq.params[1] <= 0 || seq.params[2] <= 0) return;
+  // Sizes beyond what the kernel's window size can hold are no answer.
+  if (seq.count < 3 || seq.params[1] <= 0 || seq.params[2] <= 0 || seq.params[1] > 65535 || seq.params[2] > 65535)
+    return;
   if (seq.params[0] == 4) {
     answers.text_area_height = seq.params[1];
     answers.text_area_width = seq.params[2];

@@ -124,9 +124,9 @@ class terminal_backend final : public backend {
     terminal_size size = size_;
     if (!pixels_asked_) return size;
     const terminal_answers& a = decoder_.answers();
-    if (a.cell_width > 0 && a.cell_height > 0) {
-      size.pixel_width = a.cell_width * size.columns;
-      size.pixel_height = a.cell_height * size.rows;
+    if (a.cell_width > 0 && a.cell_height > 0) {  // no larger than the kernel's fields could say
+      size.pixel_width = static_cast<int>(std::min(static_cast<long>(a.cell_width) * size.columns, 65535L));
+      size.pixel_height = static_cast<int>(std::min(static_cast<long>(a.cell_height) * size.rows, 65535L));
     } else if (a.text_area_width > 0 && a.text_area_height > 0) {
       size.pixel_width = a.text_area_width;
       size.pixel_height = a.text_area_height;

@@ -215,6 +215,8 @@ struct image_case {
   int shown[2];          // sixel: pixels; kitty: cells; symbols: cells of braille art
 };
 
+void PrintTo(const image_case& c, std::ostream* os) { *os << c.name; }
+
 class ImageSize : public GraphInTerminal, public testing::WithParamInterface<image_case> {};
 
 // The cells of the bounding box of the braille art (the axes run across it).

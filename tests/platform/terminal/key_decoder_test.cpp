@@ -311,6 +311,7 @@ TEST(KeyDecoderAnswers, WindowReportsGiveThePixelSizesAndAreNoKeys) {
       {"\x1b[4;524t", 0, 0, 0, 0},                          // cut short
       {"\x1b[8;25;80t", 0, 0, 0, 0},                        // the size in cells: not pixels
       {"\x1b[?4;524;604t", 0, 0, 0, 0},                     // a private form
+      {"\x1b[6;70000;10t", 0, 0, 0, 0},                      // beyond any window size
   };
   for (const ReportCase& c : cases) {
     platform::key_decoder decoder;

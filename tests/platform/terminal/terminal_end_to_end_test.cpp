@@ -391,6 +391,8 @@ struct first_frame_case {
   bool notice;                    // too small: the notice instead of the screen
 };
 
+void PrintTo(const first_frame_case& c, std::ostream* os) { *os << c.name; }
+
 class FirstFrame : public testing::TestWithParam<first_frame_case> {};
 
 TEST_P(FirstFrame, IsRightWithoutAResize) {
@@ -480,6 +482,8 @@ struct signal_case {
   int number;
 };
 
+void PrintTo(const signal_case& c, std::ostream* os) { *os << c.name; }
+
 class EndingSignal : public ProgramInTerminal, public testing::WithParamInterface<signal_case> {};
 
 // The sanitizers would catch the crash signals themselves and end the
@@ -533,6 +537,8 @@ struct stop_case {
   const char* script;  // the same keys as a key script
   bool braille;        // the graph view shows
 };
+
+void PrintTo(const stop_case& c, std::ostream* os) { *os << c.name; }
 
 class StopAndContinue : public testing::TestWithParam<stop_case> {};
 
