@@ -28,7 +28,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t GLYPH_ROWS = 16;
+constexpr std::size_t GLYPH_ROWS = TEXT_FONT_HEIGHT;
 
 constexpr const char* sheet[] = {
     // 00       01 ☺     02 ☻     03 ♥     04 ♦     05 ♣     06 ♠     07 •

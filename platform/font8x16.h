@@ -7,7 +7,9 @@
 
 namespace platform {
 
-// The 16 rows of character c (code page 437), top row first; bit 7 of a row is
+inline constexpr int TEXT_FONT_HEIGHT = 16;
+
+// The TEXT_FONT_HEIGHT rows of character c (code page 437), top row first; bit 7 of a row is
 // its leftmost pixel.
 const std::uint8_t* text_font_glyph(unsigned char c);
 

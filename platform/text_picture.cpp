@@ -14,6 +14,7 @@ namespace {
 constexpr int COLUMNS = 80, ROWS = 25;
 constexpr std::uint8_t BLINK_BIT = 0x80;
 constexpr int HIDDEN_BIT = 0x20;
+static_assert(TEXT_CELL_HEIGHT == TEXT_FONT_HEIGHT, "a cell shows one glyph of the text font, row for row");
 
 std::uint8_t* cell_origin(std::vector<std::uint8_t>& image, int row, int column) {
   std::size_t offset = static_cast<std::size_t>(row * TEXT_CELL_HEIGHT) * TEXT_PICTURE_WIDTH +

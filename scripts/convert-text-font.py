@@ -133,7 +133,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t GLYPH_ROWS = 16;
+constexpr std::size_t GLYPH_ROWS = TEXT_FONT_HEIGHT;
 
 constexpr const char* sheet[] = {
 '''

@@ -66,6 +66,10 @@ const joining_character joining[] = {
 
 enum class side { top, bottom, left, right };
 
+const char* const side_names[] = {"top", "bottom", "left", "right"};
+const char* const edge_names[] = {"nothing", "a single line", "a double line", "the whole edge", "its first half",
+                                  "its second half", "anything"};
+
 // The pixels of one edge of a glyph: 8 along the top or bottom, `rows` down a side.
 std::vector<bool> edge_pixels(const font& f, unsigned char c, side which) {
   std::vector<std::uint8_t> rows = rows_of(f, c);
@@ -147,8 +151,8 @@ void expect_lines_and_blocks_join(const font& f) {
     const std::pair<side, edge> edges[] = {{side::top, j.up}, {side::bottom, j.down}, {side::left, j.left}, {side::right, j.right}};
     for (const auto& [which, kind] : edges)
       EXPECT_TRUE(fits(edge_pixels(f, j.code, which), kind))
-          << f.name << ": " << name_of(j.code) << " edge " << static_cast<int>(which) << " is not of kind "
-          << static_cast<int>(kind);
+          << f.name << ": the " << side_names[static_cast<int>(which)] << " edge of " << name_of(j.code)
+          << " should hold " << edge_names[static_cast<int>(kind)];
   }
   // A single line must not pass for a double one at a join.
   EXPECT_NE(edge_pixels(f, 0xC4, side::right), edge_pixels(f, 0xCD, side::right)) << f.name;
