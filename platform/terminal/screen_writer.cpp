@@ -123,17 +123,18 @@ std::vector<std::string> wrap_words(const std::string& text, int width) {
 
 }  // namespace
 
-void append_black_terminal(int columns, int rows, colour_depth depth, std::string& out) {
+void append_black_terminal(int columns, int rows, colour_depth depth, std::string& out, bool text_follows) {
   // Grey on black, as the PC's screen is cleared.
   out += "\x1b[0;";
   append_colour(out, depth, 7, false);
   out += ';';
   append_colour(out, depth, 0, true);
   out += "m\x1b[2J";
-  const std::string blank_row(static_cast<std::size_t>(std::max(columns, 0)), ' ');
   for (int row = 0; row < rows; ++row) {
-    append_cup(out, row, 0);  // a fresh position each row: the last cell leaves a pending wrap
-    out += blank_row;
+    int first = text_follows && row < ROWS ? COLUMNS : 0;
+    if (first >= columns) continue;
+    append_cup(out, row, first);  // a fresh position each row: the last cell leaves a pending wrap
+    out.append(static_cast<std::size_t>(columns - first), ' ');
   }
 }
 

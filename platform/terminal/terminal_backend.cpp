@@ -99,7 +99,7 @@ class terminal_backend final : public backend {
   // the pixels asked for where the kernel does not have them.
   void measure() {
     size_ = measure_terminal();
-    resized_ = true;
+    showing_ = showing::unknown;
     pixels_asked_ = size_.pixel_width <= 0 || size_.pixel_height <= 0;
     if (pixels_asked_) ask(PIXEL_QUERIES);
   }
@@ -142,45 +142,51 @@ class terminal_backend final : public backend {
     if (terminal_suspended()) stop_until_foreground();
     if (terminal_suspended()) return;  // still in the background: the screen is the shell's
     std::string out;
-    bool small = too_small();
-    if (resized_ || (notice_showing_ && !small)) {
-      clear_screen(out);
-      resized_ = notice_showing_ = false;
-    }
-    if (small) {
-      if (!notice_showing_) append_size_notice(size_.columns, size_.rows, depth_, out);
-      notice_showing_ = true;
+    if (too_small()) {
+      if (showing_ != showing::notice) {
+        delete_images(out);
+        append_size_notice(size_.columns, size_.rows, depth_, out);
+        showing_ = showing::notice;
+      }
     } else if (framebuffer().graphics_showing) {
       present_graphics(out);
     } else {
-      if (image_showing_) clear_screen(out);
-      writer_.update(text_screen(), out);
+      present_text(out);
     }
     if (!out.empty()) write_to_terminal(out);
     note_kitty_images(kitty_images_);
   }
 
-  // Back to a black terminal: no image, no trace of the text screen.
-  void clear_screen(std::string& out) {
+  void delete_images(std::string& out) {
     if (kitty_images_) out += KITTY_DELETE_IMAGES;
     kitty_images_ = false;
-    append_black_terminal(size_.columns, size_.rows, depth_, out);
-    writer_.forget();
-    image_showing_ = false;
+  }
+
+  // The text screen by its changes, on a terminal made black first where it
+  // showed anything else (the 80 x 25 cells are left to the writer then).
+  void present_text(std::string& out) {
+    if (showing_ != showing::text) {
+      delete_images(out);
+      append_black_terminal(size_.columns, size_.rows, depth_, out, true);
+      writer_.forget();
+      showing_ = showing::text;
+    }
+    writer_.update(text_screen(), out);
   }
 
   void present_graphics(std::string& out) {
     const framebuffer_state& frame = framebuffer();
-    if (image_showing_ && frame.pixels == image_pixels_) return;
+    if (showing_ == showing::image && frame.pixels == image_pixels_) return;
     graphics_protocol protocol = decided_protocol();
     terminal_size size = image_size();
-    clear_screen(out);
+    delete_images(out);
+    append_black_terminal(size_.columns, size_.rows, depth_, out, false);
     if (protocol == graphics_protocol::kitty) {
       kitty_images_ = true;
       note_kitty_images(true);  // before the image goes out: a signal may come at any time
     }
     out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size, depth_);
-    image_showing_ = true;
+    showing_ = showing::image;
     image_pixels_ = frame.pixels;
   }
 
@@ -250,9 +256,8 @@ class terminal_backend final : public backend {
   bool pixels_asked_ = false;                      // the pixels are the terminal's answers to queries
   int queries_asked_ = 0;                          // queries sent that end in DA1
   steady::time_point answers_due_;                 // when the last queries' answers are given up
-  bool resized_ = false;                           // the window changed since the last showing
-  bool notice_showing_ = false;                    // the size notice is on the screen
-  bool image_showing_ = false;                     // an image of the framebuffer is
+  // What the terminal shows: unknown after a change of size or a stop.
+  enum class showing { unknown, notice, image, text } showing_ = showing::unknown;
   bool kitty_images_ = false;                      // kitty holds images of ours
   std::vector<std::uint8_t> image_pixels_;         // the framebuffer that image shows
 };

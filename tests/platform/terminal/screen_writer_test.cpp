@@ -194,4 +194,28 @@ TEST(SizeNotice, NamesTheSizeNeededInLinesThatFit) {
   }
 }
 
+TEST(BlackTerminal, EveryCellBlackWhateverTheTheme) {
+  struct FillCase {
+    int rows, columns;
+    bool text_follows;
+  };
+  const FillCase cases[] = {{25, 80, false}, {25, 80, true}, {24, 80, false}, {40, 100, true}, {60, 200, false}};
+  for (const FillCase& c : cases) {
+    emulator::terminal t(c.rows, c.columns);
+    t.set_default_colours(0x202020, 0xFFFFDD);
+    t.feed("\x1b[1;1Htop row");
+    std::string out;
+    platform::append_black_terminal(c.columns, c.rows, platform::colour_depth::xterm256, out, c.text_follows);
+    t.feed(out);
+    for (int row = 0; row < c.rows; ++row)
+      for (int column = 0; column < c.columns; ++column) {
+        bool left_to_text = c.text_follows && row < 25 && column < 80;
+        if (left_to_text) continue;
+        ASSERT_EQ(t.colour(row, column, true, true), -1 - 16)
+            << c.columns << " x " << c.rows << ", background at " << row << ", " << column;
+      }
+    EXPECT_EQ(t.row_text(0).substr(0, 8), std::string(8, ' ')) << "the text from before is left";
+  }
+}
+
 }  // namespace
