@@ -1,8 +1,11 @@
 // Raw mode and signals.
 //
 // Everything the give-back needs is prepared while taking over and kept in
-// one plain record, so that a signal handler can restore the terminal with
-// nothing but write() and tcsetattr(), which are async-signal-safe.
+// one plain record, so that a signal handler can restore the terminal, and
+// take it again after a stop, with nothing but async-signal-safe calls:
+// write(), tcgetattr(), tcsetattr(), tcgetpgrp(), sigaction(), sigprocmask()
+// and raise(). What must be drawn anew is told to the main loop through a
+// pipe, never drawn in a handler.
 #include "platform/terminal/terminal_control.h"
 
 #include <fcntl.h>
