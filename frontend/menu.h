@@ -13,6 +13,10 @@ void run_menu();
 void do_menu_action(int key);
 void shut_down();
 
+// Ends the program as start-up does when memory runs out: the host given
+// back, "Liian vähän muistia" and exit code 2.
+[[noreturn]] void refuse_for_memory();
+
 // Writes the coordinates line of the main screen (row 14) for view_window.
 void write_coordinates_line();
 
