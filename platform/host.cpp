@@ -2,8 +2,10 @@
 #include "platform/host.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -57,6 +59,10 @@ std::string read_keys_file(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) unreadable_key_file(path, errno);
   std::string script;
+  struct stat info {};
+  // A file's size is known: room for it at once, not by doubling.
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    script.reserve(std::min(static_cast<std::size_t>(info.st_size), MAX_SCRIPT_BYTES));
   std::size_t total = 0;
   static char buffer[1 << 16];
   for (;;) {

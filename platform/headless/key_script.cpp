@@ -42,31 +42,49 @@ std::string quoted(std::string_view text) {
   return std::string(text.substr(0, longest)) + "...";
 }
 
-bool add_snapshot(std::string_view path, key_script& parsed, std::string& error) {
-  if (!has_snapshot_extension(path)) {
-    error = "snapshot path must end in .txt, .cells or .png: " + quoted(path);
-    return false;
-  }
-  // The script is at most MAX_SCRIPT_BYTES, so every count fits 32 bits.
-  parsed.snapshots.push_back({static_cast<std::uint32_t>(parsed.keys.size()),
-                              static_cast<std::uint32_t>(parsed.paths.size()),
-                              static_cast<std::uint32_t>(path.size())});
-  parsed.paths += path;
-  return true;
-}
+// Where the parsed steps go: the first pass over a script only counts them,
+// so that the second stores them in room of exactly their size (growth by
+// doubling would need up to three times that while it copies).
+struct step_sink {
+  key_script* out = nullptr;  // none while counting
+  std::size_t keys = 0, snapshots = 0, path_bytes = 0;
 
-bool parse_name(std::string_view name, key_script& parsed, std::string& error) {
-  if (name.substr(0, 5) == "snap ") return add_snapshot(name.substr(5), parsed, error);
+  void key(int value) {
+    if (out != nullptr) out->keys.push_back(static_cast<std::uint16_t>(value));
+    ++keys;
+  }
+  void snapshot(std::string_view path) {
+    // The script is at most MAX_SCRIPT_BYTES, so every count fits 32 bits.
+    if (out != nullptr) {
+      out->snapshots.push_back({static_cast<std::uint32_t>(keys), static_cast<std::uint32_t>(path_bytes),
+                                static_cast<std::uint32_t>(path.size())});
+      out->paths += path;
+    }
+    ++snapshots;
+    path_bytes += path.size();
+  }
+};
+
+bool parse_name(std::string_view name, step_sink& sink, std::string& error) {
+  if (name.substr(0, 5) == "snap ") {
+    std::string_view path = name.substr(5);
+    if (!has_snapshot_extension(path)) {
+      error = "snapshot path must end in .txt, .cells or .png: " + quoted(path);
+      return false;
+    }
+    sink.snapshot(path);
+    return true;
+  }
   int key = key_named(name);
   if (key >= 0 || parse_hex_key(name, key)) {
-    parsed.keys.push_back(static_cast<std::uint16_t>(key));
+    sink.key(key);
     return true;
   }
   error = "unknown key name <" + quoted(name) + ">";
   return false;
 }
 
-bool parse_character(std::string_view script, std::size_t& pos, key_script& parsed, std::string& error) {
+bool parse_character(std::string_view script, std::size_t& pos, step_sink& sink, std::string& error) {
   std::size_t at = pos;
   char32_t c = cp437::next_utf8(script, pos);
   int code = c < 0x20 ? static_cast<int>(c) : cp437::from_unicode(c);
@@ -74,15 +92,15 @@ bool parse_character(std::string_view script, std::size_t& pos, key_script& pars
     error = "character without a code page 437 form at offset " + std::to_string(at);
     return false;
   }
-  parsed.keys.push_back(static_cast<std::uint16_t>(key_for_character(static_cast<unsigned char>(code))));
+  sink.key(key_for_character(static_cast<unsigned char>(code)));
   return true;
 }
 
-bool parse_steps(std::string_view script, key_script& parsed, std::string& error) {
+bool parse_steps(std::string_view script, step_sink& sink, std::string& error) {
   std::size_t pos = 0;
   while (pos < script.size()) {
     if (script[pos] != '<') {
-      if (!parse_character(script, pos, parsed, error)) return false;
+      if (!parse_character(script, pos, sink, error)) return false;
       continue;
     }
     std::size_t close = script.find('>', pos + 1);
@@ -90,7 +108,7 @@ bool parse_steps(std::string_view script, key_script& parsed, std::string& error
       error = "unclosed '<' at offset " + std::to_string(pos);
       return false;
     }
-    if (!parse_name(script.substr(pos + 1, close - pos - 1), parsed, error)) return false;
+    if (!parse_name(script.substr(pos + 1, close - pos - 1), sink, error)) return false;
     pos = close + 1;
   }
   return true;
@@ -104,12 +122,13 @@ bool parse_key_script(std::string_view script, key_script& parsed, std::string& 
     error = "key script longer than 64 MiB";
     return false;
   }
-  if (!parse_steps(script, parsed, error)) return false;
-  // Growth by doubling leaves up to half the room unused for the whole run.
-  parsed.keys.shrink_to_fit();
-  parsed.snapshots.shrink_to_fit();
-  parsed.paths.shrink_to_fit();
-  return true;
+  step_sink count;
+  if (!parse_steps(script, count, error)) return false;
+  parsed.keys.reserve(count.keys);
+  parsed.snapshots.reserve(count.snapshots);
+  parsed.paths.reserve(count.path_bytes);
+  step_sink store{&parsed};
+  return parse_steps(script, store, error);
 }
 
 }  // namespace platform
