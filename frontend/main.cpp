@@ -4,6 +4,7 @@
 #include "formula/evaluate.h"
 #include "frontend/menu.h"
 #include "platform/host.h"
+#include "platform/program_exit.h"
 
 int main(int argc, char** argv) {
   // The program's own allocations report failure by their results (formula

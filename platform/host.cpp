@@ -1,4 +1,4 @@
-// Options, the choice of backend, and the ways out.
+// Options and the choice of backend.
 #include "platform/host.h"
 
 #include <fcntl.h>
@@ -14,9 +14,9 @@
 #include <optional>
 
 #include "platform/bgi.h"
-#include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/messages.h"
+#include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/terminal/terminal_backend.h"
 
@@ -169,37 +169,12 @@ void start_host(host_options options) {
     // A snapshot into a pipe whose reader has gone is a failed write (exit
     // 4), not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
-    install_backend(make_headless_backend(std::move(options.script), [] {
-      std::fputs("vertolan: key script ended\n", stderr);
-      exit_program(EXIT_SCRIPT_ENDED);
-    }));
+    install_backend(make_headless_backend(std::move(options.script)));
     return;
   }
   std::unique_ptr<backend> terminal = make_terminal_backend(options);
-  if (!terminal) std::exit(1);
+  if (!terminal) std::exit(EXIT_FAILED);
   install_backend(std::move(terminal));
-}
-
-void exit_program(int code) {
-  if (backend* b = current_backend()) b->restore();
-  std::fflush(stdout);
-  std::exit(code);
-}
-
-void exit_with_message(const char* text, int code) {
-  if (backend* b = current_backend()) b->restore();
-  // Character by character, so that a message about memory needs none: the
-  // UTF-8 form of one byte stays inside a small string.
-  std::size_t length = std::strlen(text);
-  while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) --length;
-  for (std::size_t i = 0; i < length; ++i) {
-    std::string utf8;
-    cp437::append_utf8(utf8, static_cast<unsigned char>(text[i]));
-    std::fputs(utf8.c_str(), stdout);
-  }
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-  std::exit(code);
 }
 
 }  // namespace platform

@@ -8,8 +8,8 @@
 
 #include "platform/cp437.h"
 #include "platform/file_output.h"
-#include "platform/host.h"
 #include "platform/messages.h"
+#include "platform/program_exit.h"
 #include "platform/png_image.h"
 #include "platform/text_picture.h"
 #include "platform/screen_state.h"
@@ -39,6 +39,11 @@ std::vector<std::uint8_t> png_snapshot() {
   return encode_png(640, 400, render_text_screen(text_screen().cells.data()));
 }
 
+[[noreturn]] void end_of_script() {
+  std::fputs("vertolan: key script ended\n", stderr);
+  exit_program(EXIT_SCRIPT_ENDED);
+}
+
 class headless_backend final : public backend {
  public:
   headless_backend(key_script script, script_end_action on_end)
@@ -47,6 +52,7 @@ class headless_backend final : public backend {
   int wait_key() override {
     write_due_snapshots();
     if (next_key_ >= script_.keys.size()) {
+      if (!on_end_) end_of_script();
       on_end_();
       return 0;
     }

@@ -11,13 +11,13 @@
 
 namespace platform {
 
-// Called when the program waits for a key and the script is used up; the
-// program's own runs end with exit code 3, tests may throw instead.
+// Called when the program waits for a key and the script is used up; tests
+// may throw. Without one, the run ends with a message and exit code 3.
 using script_end_action = std::function<void()>;
 
 // A backend that plays script. A snapshot that cannot be written ends the
 // program with a message on stderr and exit code 4.
-std::unique_ptr<backend> make_headless_backend(key_script script, script_end_action on_end);
+std::unique_ptr<backend> make_headless_backend(key_script script, script_end_action on_end = {});
 
 // Writes the showing screen to path, whole or not at all (platform/file_output.h),
 // in the format its extension names; false with errno telling why when it
