@@ -45,11 +45,28 @@ bool one_of(const std::string& value, std::initializer_list<const char*> allowed
   usage_error("cannot read key file " + path + ": " + std::strerror(error));
 }
 
+// The first of byte c in [from, end), or end.
+const char* find_byte(const char* from, const char* end, char c) {
+  const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+  return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
 // Appends the bytes of a key file that are keys: line breaks in a file are
-// layout.
+// layout. A key file may be tens of megabytes, so the runs between line
+// breaks are found and copied whole, each kind of break looked for again
+// only once it has been passed.
 void append_keys(std::string& script, const char* bytes, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i)
-    if (bytes[i] != '\n' && bytes[i] != '\r') script += bytes[i];
+  const char* end = bytes + size;
+  const char* newline = find_byte(bytes, end, '\n');
+  const char* carriage_return = find_byte(bytes, end, '\r');
+  while (bytes < end) {
+    const char* stop = std::min(newline, carriage_return);
+    script.append(bytes, stop);
+    if (stop == end) break;
+    bytes = stop + 1;
+    if (newline == stop) newline = find_byte(bytes, end, '\n');
+    if (carriage_return == stop) carriage_return = find_byte(bytes, end, '\r');
+  }
 }
 
 // A key file's text. One that cannot be read (a folder opens, but does not
