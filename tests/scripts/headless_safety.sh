@@ -44,10 +44,14 @@ fi
 ln -s /dev/stdout "$work/out.txt"
 ln -s /dev/stdout "$work/out.cells"
 ln -s /dev/stdout "$work/out.png"
+# Standard output a pipe whose reading end is closed before the program
+# starts (perl-base is part of every Debian system).
+with_reader_gone() {
+  perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV or die' "$@"
+}
 for kind in txt cells png; do
-  # The reader is gone before the program starts.
-  { sleep 0.3; "$vertolan" --keys "N<snap $work/out.$kind><Esc>P" 2>"$work/err"; echo $? > "$work/rc"; } | true
-  rc=$(cat "$work/rc")
+  with_reader_gone "$vertolan" --keys "N<snap $work/out.$kind><Esc>P" 2>"$work/err"
+  rc=$?
   [ "$rc" = 4 ] || fail "closed pipe, .$kind: exit $rc, expected 4"
   grep -q "cannot write snapshot $work/out.$kind: Broken pipe" "$work/err" ||
     fail "closed pipe, .$kind: message '$(cat "$work/err")'"
