@@ -17,8 +17,5 @@ void shut_down();
 // back, "Liian vähän muistia" and exit code 2.
 [[noreturn]] void refuse_for_memory();
 
-// Writes the coordinates line of the main screen (row 14) for view_window.
-void write_coordinates_line();
-
 // For tests: make the allocation of screen_save fail.
 extern bool fail_screen_save_allocation;

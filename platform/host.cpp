@@ -18,6 +18,7 @@
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
+#include "platform/version.h"
 #include "platform/terminal/terminal_backend.h"
 
 namespace platform {
@@ -155,7 +156,7 @@ host_options parse_host_options(int argc, char** argv) {
     if (arg == "--help") {
       print_and_exit(usage);
     } else if (arg == "--version") {
-      print_and_exit("vertolan 1.3\n");
+      print_and_exit("vertolan " VERTOLAN_VERSION "\n");
     } else if (take_option("--adapter", argc, argv, i, value)) {
       if (!one_of(value, {"vga", "ega", "cga", "mcga", "hercules"}))
         usage_error("unknown adapter '" + value + "'");

@@ -2,18 +2,9 @@
 // The ways out are in program_exit.h.
 #pragma once
 
-#include <string>
-
-#include "platform/headless/key_script.h"
+#include "platform/host_options.h"
 
 namespace platform {
-
-struct host_options {
-  std::string adapter = "vga";        // what graphics detection reports
-  std::string graphics = "auto";      // how the terminal shows graphics
-  bool headless = false;              // keys from a script, no terminal
-  key_script script;                  // the parsed script of a headless run
-};
 
 // Reads the command line and the key script. --help and --version print and
 // exit 0 (1 when the text cannot be written); a wrong option, --keys with

@@ -1,0 +1,18 @@
+// What the command line asks of the host: read by the host unit, passed to
+// the backend it picks.
+#pragma once
+
+#include <string>
+
+#include "platform/headless/key_script.h"
+
+namespace platform {
+
+struct host_options {
+  std::string adapter = "vga";        // what graphics detection reports
+  std::string graphics = "auto";      // how the terminal shows graphics
+  bool headless = false;              // keys from a script, no terminal
+  key_script script;                  // the parsed script of a headless run
+};
+
+}  // namespace platform
