@@ -109,8 +109,9 @@ std::string read_keys_file(const std::string& path) {
   bool ok = std::fputs(text, stdout) >= 0;
   ok = std::fflush(stdout) == 0 && ok;
   if (!ok) {
-    report_error(std::string("cannot write to standard output: ") + std::strerror(errno));
-    std::exit(1);
+    const int error = errno;  // before the message's allocations
+    report_error(std::string("cannot write to standard output: ") + std::strerror(error));
+    std::exit(EXIT_FAILED);
   }
   std::exit(0);
 }

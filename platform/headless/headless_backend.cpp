@@ -69,7 +69,8 @@ class headless_backend final : public backend {
          ++next_snapshot_) {
       std::string path(script_.path_of(snapshots[next_snapshot_]));
       if (!write_snapshot(path)) {
-        report_error("cannot write snapshot " + path + ": " + std::strerror(errno));
+        const int error = errno;  // before the message's allocations
+        report_error("cannot write snapshot " + path + ": " + std::strerror(error));
         exit_program(EXIT_SNAPSHOT_FAILED);
       }
     }
