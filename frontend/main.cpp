@@ -1,10 +1,13 @@
 // VERTOLAN: plots up to seven formulas in x on the graphics screen.
 #include "formula/evaluate.h"
 #include "frontend/menu.h"
+#include "frontend/state_script.h"
 #include "platform/host.h"
+#include "platform/state_link.h"
 
 int main(int argc, char** argv) {
   platform::host_options options = platform::parse_host_options(argc, argv);
+  platform::register_state_script(script_recreating_state);
   platform::start_host(options);
   install_fpe_handler();
   start_up();
