@@ -3,6 +3,7 @@
 #include "frontend/menu.h"
 #include "frontend/state_script.h"
 #include "platform/host.h"
+#include "platform/program_exit.h"
 #include "platform/state_link.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
 // The program's meeting with the browser: no options, the browser backend
-// with the keys of the page's link, and the end shown on the page.
+// with the keys of the page's link, and the ways out shown on the page.
 #include <cstdlib>
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "platform/browser/browser_backend.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
+#include "platform/program_exit.h"
 #include "platform/screen_state.h"
 
 namespace platform {

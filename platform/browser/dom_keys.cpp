@@ -2,7 +2,7 @@
 #include "platform/browser/dom_keys.h"
 
 #include "platform/cp437.h"
-#include "platform/headless/key_script.h"
+#include "platform/keys.h"
 
 namespace platform {
 
@@ -16,15 +16,14 @@ struct dom_named_key {
 
 // The extended keys give 0 as their character and their PC scan code.
 constexpr dom_named_key dom_named_keys[] = {
-    {"Enter", 0x1C0D, -1},     {"Backspace", 0x0E08, -1}, {"Escape", 0x011B, -1},
-    {"Tab", 0x0F09, -1},       {"Home", 0x4700, -1},      {"End", 0x4F00, -1},
-    {"ArrowLeft", 0x4B00, 0x7300}, {"ArrowRight", 0x4D00, 0x7400},
-    {"ArrowUp", 0x4800, -1},   {"ArrowDown", 0x5000, -1}, {"PageUp", 0x4900, -1},
-    {"PageDown", 0x5100, -1},  {"Insert", 0x5200, -1},    {"Delete", 0x5300, -1},
-    {"F1", 0x3B00, -1},        {"F2", 0x3C00, -1},        {"F3", 0x3D00, -1},
-    {"F4", 0x3E00, -1},        {"F5", 0x3F00, -1},        {"F6", 0x4000, -1},
-    {"F7", 0x4100, -1},        {"F8", 0x4200, -1},        {"F9", 0x4300, -1},
-    {"F10", 0x4400, -1},       {"F11", 0x8500, -1},       {"F12", 0x8600, -1},
+    {"Enter", KEY_ENTER, -1},          {"Backspace", KEY_BACKSPACE, -1}, {"Escape", KEY_ESC, -1},
+    {"Tab", KEY_TAB, -1},              {"Home", KEY_HOME, -1},           {"End", KEY_END, -1},
+    {"ArrowLeft", KEY_LEFT, KEY_CTRL_LEFT}, {"ArrowRight", KEY_RIGHT, KEY_CTRL_RIGHT},
+    {"ArrowUp", KEY_UP, -1},           {"ArrowDown", KEY_DOWN, -1},      {"PageUp", KEY_PGUP, -1},
+    {"PageDown", KEY_PGDN, -1},        {"Insert", KEY_INSERT, -1},       {"Delete", KEY_DELETE, -1},
+    {"F1", KEY_F1, -1},   {"F2", KEY_F2, -1},   {"F3", KEY_F3, -1},   {"F4", KEY_F4, -1},
+    {"F5", KEY_F5, -1},   {"F6", KEY_F6, -1},   {"F7", KEY_F7, -1},   {"F8", KEY_F8, -1},
+    {"F9", KEY_F9, -1},   {"F10", KEY_F10, -1}, {"F11", KEY_F11, -1}, {"F12", KEY_F12, -1},
 };
 
 int named_key_value(std::string_view key, bool ctrl) {
@@ -33,23 +32,18 @@ int named_key_value(std::string_view key, bool ctrl) {
   return -1;
 }
 
-// Ctrl with a letter types the control character of that letter (1 to 26) on
-// the letter's key.
-int control_letter(char32_t c) {
-  if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
-  if (c < 'a' || c > 'z') return -1;
-  int scan = key_for_character(static_cast<unsigned char>(c)) & 0xFF00;
-  return scan | static_cast<int>(c - 'a' + 1);
-}
-
 }  // namespace
 
 int bioskey_of_dom_key(std::string_view key, dom_modifiers modifiers) {
   if (modifiers.alt || modifiers.meta || key.empty()) return -1;
   std::size_t pos = 0;
   char32_t c = cp437::next_utf8(key, pos);
-  if (pos < key.size()) return named_key_value(key, modifiers.ctrl);  // a name, not one character
-  if (modifiers.ctrl) return control_letter(c);
+  if (pos < key.size()) {  // a name, not one character
+    if (key == "Tab" && modifiers.shift) return KEY_BACKTAB;
+    return named_key_value(key, modifiers.ctrl);
+  }
+  // Ctrl with a letter types the letter's control character (1 to 26).
+  if (modifiers.ctrl) return c < 0x80 ? ctrl_letter_key(static_cast<char>(c)) : -1;
   int code = c < 0x20 ? -1 : cp437::from_unicode(c);
   if (c == 0xFFFD || code < 0) return -1;
   return key_for_character(static_cast<unsigned char>(code));

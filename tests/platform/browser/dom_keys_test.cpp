@@ -73,4 +73,12 @@ TEST_P(DomKeys, GiveThePcKeyCode) {
 INSTANTIATE_TEST_SUITE_P(Keys, DomKeys, ::testing::ValuesIn(key_cases),
                          [](const ::testing::TestParamInfo<key_case>& c) { return c.param.name; });
 
+TEST(DomKeysWithShift, ShiftTabIsBackTabAndShiftedCharactersAreTheirOwnKeys) {
+  platform::dom_modifiers shift{false, false, false, true};
+  EXPECT_EQ(platform::bioskey_of_dom_key("Tab", shift), 0x0F00);
+  EXPECT_EQ(platform::bioskey_of_dom_key("A", shift), 0x1E41);
+  EXPECT_EQ(platform::bioskey_of_dom_key("(", shift), 0x0A28);
+  EXPECT_EQ(platform::bioskey_of_dom_key("ArrowLeft", shift), 0x4B00);
+}
+
 }  // namespace
