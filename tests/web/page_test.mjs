@@ -4,7 +4,7 @@
 // pixel with the .png snapshot that the native program makes of the same keys.
 //
 //   node page_test.mjs --page DIR --vertolan BINARY [--chromium PATH]
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -37,6 +37,20 @@ function startServer() {
     response.end(fs.readFileSync(file));
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// The README's one-line server, on a free port: resolves to the child and its
+// address once it serves.
+function startReadmeServer() {
+  const child = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", pageDir, "0"],
+                      { stdio: ["ignore", "pipe", "ignore"] });
+  return new Promise((resolve, reject) => {
+    child.on("error", reject);
+    child.stdout.on("data", (data) => {
+      const port = /port (\d+)/.exec(String(data));
+      if (port) resolve({ child, address: `http://127.0.0.1:${port[1]}` });
+    });
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -97,6 +111,7 @@ function snapshot(script) {
 // ---------------------------------------------------------------------------
 
 let browser, server, base;
+const firstShown = [];  // of every page opened, in ms after its navigation began
 
 async function openPage(fragment = "") {
   const page = await browser.newPage();
@@ -106,6 +121,7 @@ async function openPage(fragment = "") {
   });
   await page.goto(`${base}/${fragment}`);
   await waitForProgram(page);
+  firstShown.push(await page.evaluate(() => vertolanPage.firstShown));
   return page;
 }
 
@@ -189,6 +205,17 @@ const cases = {
     expectSame(await canvasPixels(page, true), snapshot(""), "main screen");
     const focused = await page.evaluate(() => document.activeElement.id);
     if (focused !== "screen") throw new Error(`focus on '${focused}', not on the canvas`);
+  },
+  "the page from the README's local server": async () => {
+    const { child, address } = await startReadmeServer();
+    try {
+      const page = await browser.newPage();
+      await page.goto(`${address}/#keys=${encodeURIComponent("1x<Enter>")}`);
+      await waitForProgram(page);
+      expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen");
+    } finally {
+      child.kill();
+    }
   },
   "a formula in overwrite mode, its underline cursor blinking": async () => {
     const keys = "1sin(x)";
@@ -300,6 +327,9 @@ async function main() {
     server.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
+  const times = firstShown.sort((a, b) => a - b);
+  console.log(`first screen shown after ${times[0].toFixed(0)} to ${times[times.length - 1].toFixed(0)} ms, ` +
+              `median ${times[times.length >> 1].toFixed(0)} ms (${times.length} loads)`);
   process.exit(failed ? 1 : 0);
 }
 
