@@ -2,6 +2,7 @@
 // the window typed into the coordinate dialog, value for value.
 #include "frontend/state_script.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -72,6 +73,13 @@ void keep_if_shorter(std::string& best, const std::string& candidate, double val
 
 std::string number_keys(double value) { return "<Esc>" + exact_number_text(value, NUMBER_WIDTH) + "<Enter>"; }
 
+// In the middle of the coordinate dialog a minimum is already in force while
+// its maximum is still the old one, which need not be above it.
+bool window_can_be_typed() {
+  double width = view_window.x_max - view_window.x_min, height = view_window.y_max - view_window.y_min;
+  return std::isfinite(width) && width > 0.0 && std::isfinite(height) && height > 0.0;
+}
+
 bool default_window() {
   return view_window.x_min == -8.0 && view_window.x_max == 8.0 && view_window.y_min == -6.0 &&
          view_window.y_max == 6.0;
@@ -98,10 +106,12 @@ std::string exact_number_text(double value, int width) {
 std::string script_recreating_state() {
   std::string script;
   for (int i = 0; i < SLOT_COUNT; ++i) {
-    if (slots[i].text[0] == '\0') continue;
+    // A slot being edited has no tree, and its text is the field as typed so
+    // far: only accepted formulas are typed.
+    if (slots[i].tree == nullptr) continue;
     script += std::to_string(i + 1) + "<Esc>" + typed(slots[i].text) + "<Enter>";
   }
-  if (!default_window())
+  if (!default_window() && window_can_be_typed())
     script += "K" + number_keys(view_window.x_min) + number_keys(view_window.x_max) +
               number_keys(view_window.y_min) + number_keys(view_window.y_max);
   return script;

@@ -5,10 +5,12 @@
 #include <string>
 
 // Keys in key script syntax that, typed at the main menu right after start-up,
-// enter every non-empty slot's text into its slot and, unless the window is
-// the default one, set the window to view_window exactly; the program is back
-// on the main menu after them. Empty when every slot is empty and the window
-// is the default.
+// enter the text of every slot that holds a formula into its slot and, unless
+// the window is the default one, set the window to view_window exactly; the
+// program is back on the main menu after them. Asked in the middle of a
+// dialogue, it leaves out the slot being edited, and a window whose minimum
+// is already above its old maximum. Empty when no slot holds a formula and the
+// window is the default.
 std::string script_recreating_state();
 
 // The shortest text that the number fields read back as exactly value, in at

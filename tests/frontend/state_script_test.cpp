@@ -82,6 +82,20 @@ TEST_F(StateScript, AnEmptiedSlotAndAFullLengthFormulaAreRecreated) {
       "K<Esc>3.14159<Enter><Esc>9<Enter><Enter><Enter>");
 }
 
+// The link is asked for at every wait for a key, in the middle of dialogues too.
+TEST_F(StateScript, InTheMiddleOfADialogueOnlyWhatIsInForceIsTyped) {
+  run({"1x<Enter>2sin(",
+       [] { EXPECT_EQ(script_recreating_state(), "1<Esc>x<Enter>"); },
+       "x)<Enter>K<Esc>10<Enter>",
+       [] { EXPECT_EQ(script_recreating_state(), "1<Esc>x<Enter>2<Esc>sin(x)<Enter>"); },
+       "<Esc>20<Enter>",
+       [] {
+         EXPECT_EQ(script_recreating_state(),
+                   "1<Esc>x<Enter>2<Esc>sin(x)<Enter>K<Esc>10<Enter><Esc>20<Enter><Esc>-6<Enter><Esc>6<Enter>");
+       },
+       "<Enter><Enter>"});
+}
+
 // Texts of the field's 10 cells read back exactly with at most 10 characters.
 TEST(ExactNumberText, GivesTheShortestTextThatReadsBackExactly) {
   struct Case {
