@@ -3,11 +3,11 @@
 set(VERTOLAN_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 
 # Every wait for a key unwinds to the browser's event loop (Asyncify) and is
-# resumed by the key; without a file system, exceptions or a growing heap the
-# page stays small.
+# resumed by the key. Without a file system the page stays small; the heap
+# grows for a long #keys= link.
 target_link_options(vertolan PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
-  -sENVIRONMENT=web -sFILESYSTEM=0 -sINITIAL_MEMORY=16777216
+  -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=stringToUTF8 -sINCOMING_MODULE_JS_API=print,printErr,onAbort,onRuntimeInitialized
   -sEXIT_RUNTIME=0)
 set_target_properties(vertolan PROPERTIES

@@ -121,21 +121,17 @@ std::vector<int> page_start_keys() {
   if (text == nullptr) return {};
   std::string script(text);
   std::free(text);
-  std::vector<script_step> steps;
+  key_script parsed;
   std::string error;
-  if (!parse_key_script(script, steps, error)) {
+  if (!parse_key_script(script, parsed, error)) {
     page_notice(("The link's keys were not typed: " + error + ".").c_str());
     return {};
   }
-  std::vector<int> keys;
-  for (const script_step& step : steps) {
-    if (step.is_snapshot) {
-      page_notice("The link's keys were not typed: a page cannot write snapshots (<snap ...>).");
-      return {};
-    }
-    keys.push_back(step.key);
+  if (!parsed.snapshots.empty()) {
+    page_notice("The link's keys were not typed: a page cannot write snapshots (<snap ...>).");
+    return {};
   }
-  return keys;
+  return {parsed.keys.begin(), parsed.keys.end()};
 }
 
 void end_on_page(int code, const std::string& message) {

@@ -15,7 +15,7 @@ namespace platform {
 
 host_options parse_host_options(int, char**) { return {}; }
 
-void start_host(const host_options&) {
+void start_host(host_options) {
   set_adapter(bgi::VGA);
   install_backend(make_browser_backend(page_start_keys()));
 }

@@ -328,8 +328,9 @@ async function main() {
     fs.rmSync(work, { recursive: true, force: true });
   }
   const times = firstShown.sort((a, b) => a - b);
-  console.log(`first screen shown after ${times[0].toFixed(0)} to ${times[times.length - 1].toFixed(0)} ms, ` +
-              `median ${times[times.length >> 1].toFixed(0)} ms (${times.length} loads)`);
+  if (times.length > 0)
+    console.log(`first screen shown after ${times[0].toFixed(0)} to ${times[times.length - 1].toFixed(0)} ms, ` +
+                `median ${times[times.length >> 1].toFixed(0)} ms (${times.length} loads)`);
   process.exit(failed ? 1 : 0);
 }
 
