@@ -278,6 +278,29 @@ const cases = {
     const want = "Tab:true F5:true a:true Backspace:true Control:false =:false";
     if (got !== want) throw new Error(`keydown events: ${got}`);
   },
+  "a waiting page draws nothing but the cursor's blink": async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.draws = 0;
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        window.draws += 1;
+        return put.apply(this, args);
+      };
+    });
+    await page.goto(`${base}/`);
+    await waitForProgram(page);
+    const drawsIn = async (ms) => {
+      const before = await page.evaluate(() => window.draws);
+      await new Promise((resolve) => setTimeout(resolve, ms));
+      return (await page.evaluate(() => window.draws)) - before;
+    };
+    const idle = await drawsIn(1200);
+    if (idle !== 0) throw new Error(`the main screen was drawn ${idle} times in 1.2 s of waiting`);
+    await type(page, "1x");
+    const blinking = await drawsIn(1200);
+    if (blinking < 3 || blinking > 6) throw new Error(`the cursor blinked ${blinking} times in 1.2 s`);
+  },
   "P ends the program; the page offers to start again": async () => {
     const page = await openPage();
     await type(page, "1x<Enter>P");
