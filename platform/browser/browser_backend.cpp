@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/browser/dom_keys.h"
 #include "platform/headless/key_script.h"
