@@ -1,5 +1,5 @@
 # The same commands as ./vertolan.sh, for those who type make.
-.PHONY: run test bench deps clean
+.PHONY: run test web bench deps clean
 
 run:
 	./vertolan.sh run $(ARGS)
@@ -7,11 +7,15 @@ run:
 test:
 	./vertolan.sh test
 
+# The browser page: a folder of static files, build-web/page/.
+web:
+	./vertolan.sh web
+
 bench:
 	./vertolan.sh bench
 
 deps:
-	scripts/install-deps.sh program tests
+	scripts/install-deps.sh program web tests
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

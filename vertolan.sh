@@ -4,12 +4,13 @@
 #   ./vertolan.sh run [OPTION...]   builds the program only (build/vertolan) and
 #                                   starts it with the options given
 #   ./vertolan.sh test              builds and runs the whole test suite
+#   ./vertolan.sh web               builds the browser page into build-web/page/
 #   ./vertolan.sh bench [ARG...]    builds and runs the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-  echo "usage: ./vertolan.sh run [OPTION...] | test | bench [ARG...]" >&2
+  echo "usage: ./vertolan.sh run [OPTION...] | test | web | bench [ARG...]" >&2
   exit 64
 }
 
@@ -29,12 +30,17 @@ case "${1:-}" in
     ;;
   test)
     [ $# -eq 1 ] || usage
-    scripts/install-deps.sh program tests
+    scripts/install-deps.sh program web tests
     exec scripts/run-tests.sh
+    ;;
+  web)
+    [ $# -eq 1 ] || usage
+    scripts/install-deps.sh program web
+    exec scripts/build-web.sh
     ;;
   bench)
     shift
-    scripts/install-deps.sh program tests
+    scripts/install-deps.sh program web tests
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_TESTS=ON -DVERTOLAN_BENCH=ON >/dev/null
     cmake --build build -j "$jobs"
     exec scripts/run-bench.sh "$@"

@@ -3,10 +3,13 @@
 
 #include "formula/evaluate.h"
 #include "frontend/menu.h"
+#include "frontend/state_script.h"
 #include "platform/host.h"
 #include "platform/program_exit.h"
+#include "platform/state_link.h"
 
 int main(int argc, char** argv) {
+  platform::register_state_script(script_recreating_state);
   // The program's own allocations report failure by their results (formula
   // entry shows "Liian vähän muistia."); what the standard library throws
   // for the host (options, the key script, the screens' buffers) ends the

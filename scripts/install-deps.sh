@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages of the given lists (scripts/packages/NAME.txt,
 # one package a line, # for comments) that are not installed yet, with sudo
-# when not root. Safe to run again: with nothing missing it touches nothing.
-#   usage: scripts/install-deps.sh program [tests ...]
+# when not root; with the tests list, also the npm packages of the browser
+# page's tests (tests/web, from its lock file). Safe to run again: with nothing
+# missing it touches nothing.
+#   usage: scripts/install-deps.sh program [web] [tests]
 set -euo pipefail
-cd "$(dirname "$0")/packages"
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=()
 for list in "$@"; do
@@ -12,27 +14,41 @@ for list in "$@"; do
     line=${line%%#*}
     line=${line//[[:space:]]/}
     [ -n "$line" ] && packages+=("$line")
-  done < "$list.txt"
+  done < "$root/scripts/packages/$list.txt"
 done
+
+# nodesource's nodejs carries its own npm and conflicts with Debian's.
+has_command() { [ "$1" = npm ] && command -v npm >/dev/null; }
 
 missing=()
 for p in "${packages[@]}"; do
+  has_command "$p" && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null 2>&1; then
-    echo "install-deps: these packages are missing: ${missing[*]}" >&2
-    echo "install-deps: run this as root, or install sudo" >&2
-    exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "install-deps: these packages are missing: ${missing[*]}" >&2
+      echo "install-deps: run this as root, or install sudo" >&2
+      exit 1
+    fi
+    as_root=(sudo)
   fi
-  as_root=(sudo)
+  echo "install-deps: installing ${missing[*]}"
+  # Others may be installing at the same time: wait for apt's lock, don't fail.
+  apt=(apt-get -o DPkg::Lock::Timeout=600)
+  "${as_root[@]}" "${apt[@]}" update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
-echo "install-deps: installing ${missing[*]}"
-# Others may be installing at the same time: wait for apt's lock, don't fail.
-apt=(apt-get -o DPkg::Lock::Timeout=600)
-"${as_root[@]}" "${apt[@]}" update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-  "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+
+# puppeteer-core drives Debian's chromium; it downloads no browser of its own.
+if [[ " $* " == *" tests "* ]]; then
+  web_tests=$root/tests/web
+  if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
+     [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+fi
