@@ -161,7 +161,9 @@ wait_for "exit status 0"
 
 # ---- Stop and continue from a shell: the shell's screen while stopped, ours again after fg.
 target=job
-tmux_ new-session -d -s job -x 100 -y 30 "env -i PATH=\"\$PATH\" TERM=tmux-256color PS1='shell\$ ' bash --norc --noprofile -i"
+# exec: the pane's process is the shell itself, whatever the user's login shell
+# that tmux runs the command with (dash, /bin/sh of a new user, stays its parent).
+tmux_ new-session -d -s job -x 100 -y 30 "exec env -i PATH=\"\$PATH\" TERM=tmux-256color PS1='shell\$ ' bash --norc --noprofile -i"
 wait_for 'shell$'
 keys "clear; echo before the program; '$binary'" Enter
 wait_for "V E R T O L A N"
