@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config git
-  libpng-dev libsixel-dev
+  libpng-dev libsixel-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux
   libmuparser-dev
