@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/conio.h"
 #include "platform/cp437.h"
-#include "platform/host.h"
+#include "platform/program_exit.h"
 #include "platform/png_image.h"
 #include "platform/text_picture.h"
 #include "platform/screen_state.h"
@@ -22,8 +23,8 @@ bool ends_with(const std::string& s, const char* suffix) {
 std::vector<std::uint8_t> text_snapshot() {
   std::string out;
   const auto& cells = text_screen().cells;
-  for (int row = 0; row < 25; ++row) {
-    for (int col = 0; col < 80; ++col) cp437::append_utf8(out, cells[(row * 80 + col) * 2]);
+  for (int row = 1; row <= conio::SCREEN_ROWS; ++row) {
+    for (int col = 1; col <= conio::SCREEN_COLUMNS; ++col) cp437::append_utf8(out, cells[conio::cell_offset(col, row)]);
     out += '\n';
   }
   return {out.begin(), out.end()};
@@ -33,6 +34,11 @@ std::vector<std::uint8_t> png_snapshot() {
   const framebuffer_state& frame = framebuffer();
   if (frame.graphics_showing) return encode_png(frame.width, frame.height, frame.pixels);
   return encode_png(640, 400, render_text_screen(text_screen().cells.data()));
+}
+
+[[noreturn]] void end_of_script() {
+  std::fputs("vertolan: key script ended\n", stderr);
+  exit_program(EXIT_SCRIPT_ENDED);
 }
 
 class headless_backend final : public backend {
@@ -49,6 +55,7 @@ class headless_backend final : public backend {
       }
     }
     if (next_ >= steps_.size()) {
+      if (!on_end_) end_of_script();
       on_end_();
       return 0;
     }
