@@ -178,54 +178,68 @@ int match_length(const std::uint8_t* p, std::size_t distance, int limit) {
   return length;
 }
 
-// One final block of fixed codes over data; row is the distance of the byte
-// above (0 for none). Adds every byte to the checksum on the way.
-void deflate_fixed(const std::vector<std::uint8_t>& data, std::size_t row, bit_writer& w, adler32& sum) {
-  const code run_distance = distance_code(1);
-  const code row_distance = row > 0 ? distance_code(static_cast<int>(row)) : code{0, 0};
-  const code end_of_block = fixed_symbol(256);
-  w.put(1, 1);  // the final block
-  w.put(1, 2);  // of the fixed codes
-  const std::size_t n = data.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const int limit = static_cast<int>(n - i < MAX_MATCH ? n - i : MAX_MATCH);
-    const std::uint8_t* p = data.data() + i;
-    int run = i >= 1 ? match_length(p, 1, limit) : 0;
-    int up = run < limit && row > 0 && i >= row ? match_length(p, row, limit) : 0;
-    if (run >= MIN_MATCH && run >= up) {
-      const code& length = length_codes[static_cast<std::size_t>(run)];
-      w.put(length.bits, length.length);
-      w.put(run_distance.bits, run_distance.length);
-      sum.add_run(p[0], static_cast<std::uint64_t>(run));
-      i += static_cast<std::size_t>(run);
-    } else if (up >= MIN_MATCH) {
-      const code& length = length_codes[static_cast<std::size_t>(up)];
-      w.put(length.bits, length.length);
-      w.put(row_distance.bits, row_distance.length);
-      sum.add(p, static_cast<std::size_t>(up));
-      i += static_cast<std::size_t>(up);
-    } else {
-      const code& literal = literal_codes[p[0]];
-      w.put(literal.bits, literal.length);
-      sum.add(p, 1);
-      ++i;
+// One final block of fixed codes, fed a row at a time. Each row lies in memory
+// right after the row before it, so that a match may reach back into that
+// row: by one byte (a run of the same byte) or by one row (the byte above).
+// Matches end with their row, so only the two rows need be kept.
+class fixed_deflater {
+ public:
+  fixed_deflater(std::vector<std::uint8_t>& out, std::size_t row_bytes)
+      : w_{out},
+        row_bytes_(row_bytes),
+        row_distance_(row_bytes <= MAX_DISTANCE ? distance_code(static_cast<int>(row_bytes)) : code{0, 0}) {
+    w_.put(1, 1);  // the final block
+    w_.put(1, 2);  // of the fixed codes
+  }
+
+  // The row at row (row_bytes_ of them); above is whether a row precedes it.
+  void add_row(const std::uint8_t* row, bool above) {
+    const bool up_allowed = above && row_distance_.length > 0;
+    std::size_t i = 0;
+    while (i < row_bytes_) {
+      const std::size_t left = row_bytes_ - i;
+      const int limit = static_cast<int>(left < MAX_MATCH ? left : MAX_MATCH);
+      const std::uint8_t* p = row + i;
+      const int run = above || i >= 1 ? match_length(p, 1, limit) : 0;
+      const int up = run < limit && up_allowed ? match_length(p, row_bytes_, limit) : 0;
+      if (run >= MIN_MATCH && run >= up) {
+        put_match(run, run_distance_);
+        sum_.add_run(p[0], static_cast<std::uint64_t>(run));
+        i += static_cast<std::size_t>(run);
+      } else if (up >= MIN_MATCH) {
+        put_match(up, row_distance_);
+        sum_.add(p, static_cast<std::size_t>(up));
+        i += static_cast<std::size_t>(up);
+      } else {
+        const code& literal = literal_codes[p[0]];
+        w_.put(literal.bits, literal.length);
+        sum_.add(p, 1);
+        ++i;
+      }
     }
   }
-  w.put(end_of_block.bits, end_of_block.length);
-  w.flush();
-}
 
-// The zlib stream of data: header, the block, the Adler-32 of data.
-void append_zlib_stream(const std::vector<std::uint8_t>& data, std::size_t row, std::vector<std::uint8_t>& out) {
-  out.push_back(0x78);  // deflate, 32 KiB window
-  out.push_back(0x01);  // no dictionary; the check bits
-  bit_writer w{out};
-  adler32 sum;
-  deflate_fixed(data, row, w, sum);
-  const std::uint32_t check = sum.value();
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(check >> shift));
-}
+  // Ends the block; the Adler-32 of every byte given.
+  std::uint32_t finish() {
+    const code end_of_block = fixed_symbol(256);
+    w_.put(end_of_block.bits, end_of_block.length);
+    w_.flush();
+    return sum_.value();
+  }
+
+ private:
+  void put_match(int length, const code& distance) {
+    const code& l = length_codes[static_cast<std::size_t>(length)];
+    w_.put(l.bits, l.length);
+    w_.put(distance.bits, distance.length);
+  }
+
+  bit_writer w_;
+  adler32 sum_;
+  std::size_t row_bytes_;
+  code run_distance_ = distance_code(1);
+  code row_distance_;  // length 0 when a row is too long to reach back over
+};
 
 // ---- The PNG file.
 
@@ -270,24 +284,34 @@ void pack_thirty_two(const std::uint8_t* in, std::uint8_t* out) {
 }
 #endif
 
-// Each row as PNG stores it: filter type 0 (none), then two pixels a byte,
-// the left one in the high half.
-std::vector<std::uint8_t> scanlines(int width, int height, const std::uint8_t* pixels) {
-  const std::size_t row_bytes = 1 + static_cast<std::size_t>(width + 1) / 2;
-  std::vector<std::uint8_t> data(row_bytes * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* row = data.data() + row_bytes * static_cast<std::size_t>(y);
-    const std::uint8_t* in = pixels + static_cast<std::ptrdiff_t>(y) * width;
-    row[0] = 0;
-    int x = 0;
+// A row as PNG stores it: filter type 0 (none), then two pixels a byte, the
+// left one in the high half.
+void scanline(const std::uint8_t* in, int width, std::uint8_t* row) {
+  row[0] = 0;
+  int x = 0;
 #if defined(__SSE2__)
-    for (; x + 32 <= width; x += 32) pack_thirty_two(in + x, row + 1 + x / 2);
+  for (; x + 32 <= width; x += 32) pack_thirty_two(in + x, row + 1 + x / 2);
 #endif
-    for (; x + 8 <= width; x += 8) pack_eight(in + x, row + 1 + x / 2);
-    for (; x + 1 < width; x += 2) row[1 + x / 2] = static_cast<std::uint8_t>((in[x] & 0x0F) << 4 | (in[x + 1] & 0x0F));
-    if (x < width) row[1 + x / 2] = static_cast<std::uint8_t>((in[x] & 0x0F) << 4);
+  for (; x + 8 <= width; x += 8) pack_eight(in + x, row + 1 + x / 2);
+  for (; x + 1 < width; x += 2) row[1 + x / 2] = static_cast<std::uint8_t>((in[x] & 0x0F) << 4 | (in[x + 1] & 0x0F));
+  if (x < width) row[1 + x / 2] = static_cast<std::uint8_t>((in[x] & 0x0F) << 4);
+}
+
+// The zlib stream of the image's rows: header, the block, the Adler-32. Rows
+// are packed one by one after the one before, in a window of two.
+void append_image_stream(int width, int height, const std::uint8_t* pixels, std::vector<std::uint8_t>& out) {
+  out.push_back(0x78);  // deflate, 32 KiB window
+  out.push_back(0x01);  // no dictionary; the check bits
+  const std::size_t row_bytes = 1 + static_cast<std::size_t>(width + 1) / 2;
+  std::vector<std::uint8_t> window(2 * row_bytes + 16);  // 16: packing writes whole steps
+  fixed_deflater deflater(out, row_bytes);
+  for (int y = 0; y < height; ++y) {
+    if (y > 0) std::memcpy(window.data(), window.data() + row_bytes, row_bytes);
+    scanline(pixels + static_cast<std::ptrdiff_t>(y) * width, width, window.data() + row_bytes);
+    deflater.add_row(window.data() + row_bytes, y > 0);
   }
-  return data;
+  const std::uint32_t check = deflater.finish();
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(check >> shift));
 }
 
 void append_header(std::vector<std::uint8_t>& out, int width, int height) {
@@ -309,16 +333,12 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<st
   if (width <= 0 || height <= 0 || width > (1 << 30) / height ||
       pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return out;
-  const std::vector<std::uint8_t> data = scanlines(width, height, pixels.data());
-  const std::size_t row_bytes = data.size() / static_cast<std::size_t>(height);
-  out.reserve(1024 + data.size() / 8);
+  out.reserve(1024 + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 16);
   const std::uint8_t signature[] = {137, 80, 78, 71, 13, 10, 26, 10};
   out.insert(out.end(), signature, signature + sizeof signature);
   append_chunk(out, "IHDR", [&](std::vector<std::uint8_t>& o) { append_header(o, width, height); });
   append_chunk(out, "PLTE", append_palette);
-  append_chunk(out, "IDAT", [&](std::vector<std::uint8_t>& o) {
-    append_zlib_stream(data, row_bytes <= MAX_DISTANCE ? row_bytes : 0, o);
-  });
+  append_chunk(out, "IDAT", [&](std::vector<std::uint8_t>& o) { append_image_stream(width, height, pixels.data(), o); });
   append_chunk(out, "IEND", [](std::vector<std::uint8_t>&) {});
   return out;
 }
