@@ -9,8 +9,9 @@
 
 #include <zlib.h>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
+#define SIXTEEN_BYTE_STEPS 1  // SSE2 for packing, matching and the checksum
 #endif
 
 
@@ -51,12 +52,35 @@ struct adler32 {
   std::size_t unreduced = 0;  // bytes added since the last reduction
 
   void add(const std::uint8_t* data, std::size_t length) {  // length at most a few hundred
+    const std::size_t all = length;
+#if defined(SIXTEEN_BYTE_STEPS)
+    for (; length >= 16; data += 16, length -= 16) add_sixteen(data);
+#endif
     for (std::size_t i = 0; i < length; ++i) {
       a += data[i];
       b += a;
     }
-    counted(length);
+    counted(all);
   }
+#if defined(SIXTEEN_BYTE_STEPS)
+  // Sixteen bytes d[0..15] at once: a grows by their sum, b by 16 a and by
+  // the sum of (16 - k) d[k].
+  void add_sixteen(const std::uint8_t* data) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    const __m128i sums = _mm_sad_epu8(v, zero);
+    const auto sum = static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
+                     static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    const __m128i first_weights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i last_weights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    __m128i weighted = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), first_weights),
+                                     _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), last_weights));
+    weighted = _mm_add_epi32(weighted, _mm_shuffle_epi32(weighted, 0x4E));
+    weighted = _mm_add_epi32(weighted, _mm_shuffle_epi32(weighted, 0xB1));
+    b += 16 * a + static_cast<std::uint32_t>(_mm_cvtsi128_si32(weighted));
+    a += sum;
+  }
+#endif
   // length bytes of value v, without looking at each: the sums of an
   // arithmetic series.
   void add_run(std::uint8_t v, std::uint64_t length) {
@@ -169,6 +193,15 @@ std::uint64_t load64(const std::uint8_t* p) {
 int match_length(const std::uint8_t* p, std::size_t distance, int limit) {
   const std::uint8_t* back = p - distance;
   int length = 0;
+#if defined(SIXTEEN_BYTE_STEPS)
+  while (length + 16 <= limit) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + length));
+    const __m128i there = _mm_loadu_si128(reinterpret_cast<const __m128i*>(back + length));
+    const auto differ = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(here, there))) & 0xFFFFu;
+    if (differ != 0) return length + std::countr_zero(differ);
+    length += 16;
+  }
+#endif
   while (length + 8 <= limit) {
     const std::uint64_t differ = load64(p + length) ^ load64(back + length);
     if (differ != 0) return length + std::countr_zero(differ) / 8;
@@ -271,7 +304,7 @@ void pack_eight(const std::uint8_t* in, std::uint8_t* out) {
   std::memcpy(out, &four, sizeof four);
 }
 
-#if defined(__SSE2__)
+#if defined(SIXTEEN_BYTE_STEPS)
 // The same for 32 pixels, 16 bit lanes at a time.
 void pack_thirty_two(const std::uint8_t* in, std::uint8_t* out) {
   const __m128i low_byte = _mm_set1_epi16(0x000F);
@@ -289,7 +322,7 @@ void pack_thirty_two(const std::uint8_t* in, std::uint8_t* out) {
 void scanline(const std::uint8_t* in, int width, std::uint8_t* row) {
   row[0] = 0;
   int x = 0;
-#if defined(__SSE2__)
+#if defined(SIXTEEN_BYTE_STEPS)
   for (; x + 32 <= width; x += 32) pack_thirty_two(in + x, row + 1 + x / 2);
 #endif
   for (; x + 8 <= width; x += 8) pack_eight(in + x, row + 1 + x / 2);
