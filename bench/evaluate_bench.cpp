@@ -98,8 +98,8 @@ void flat_formula_value(benchmark::State& state, const bench_formula& f) {
   free_tree(tree);
 }
 
-// The graph view's way: the flat form over the 640 columns in one pass,
-// reported per value (ns_per_value).
+// The graph view's way: the flat form over the 640 columns in one pass; the
+// per_value counter is the time of one value (in seconds, so "13.7n" is 13.7 ns).
 void flat_columns(benchmark::State& state, const bench_formula& f) {
   expr_node* tree = entered_tree(f.text);
   flat_formula form;
@@ -113,8 +113,8 @@ void flat_columns(benchmark::State& state, const bench_formula& f) {
     benchmark::DoNotOptimize(undefined);
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_value"] = benchmark::Counter(
-      COLUMNS * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_value"] =
+      benchmark::Counter(COLUMNS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   free_tree(tree);
 }
 
