@@ -138,7 +138,7 @@ std::vector<std::uint8_t> pattern_pixels(int kind, int width, int height) {
       std::uint8_t v = 0;
       switch (kind) {
         case 0: v = 9; break;                                              // one colour
-        case 1: v = static_cast<std::uint8_t>((x / 3 + (x * x) / 7) % 16); break;  // each row the same
+        case 1: v = static_cast<std::uint8_t>((x / 3 + (x % 97) * (x % 89) / 7) % 16); break;  // each row the same
         case 2: v = static_cast<std::uint8_t>(noise >> 28); break;            // noise
         default: v = static_cast<std::uint8_t>((x == y % width || y % 37 == 0) ? 14 : 0); break;  // lines
       }
