@@ -8,7 +8,7 @@ packages=(
   libpng-dev libsixel-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux
-  libmuparser-dev
+  libmuparser-dev hyperfine
   clang libclang-rt-14-dev
 )
 
