@@ -251,12 +251,17 @@ inline std::uint8_t mark(std::uint8_t bad, bool undefined) {
   return static_cast<std::uint8_t>(bad | (undefined ? 1 : 0));
 }
 
-// A square in range is the product, as apply_power has it; everything else
-// goes through apply_power and its reports.
+// A square in range is the product, as apply_power has it; a positive base
+// with another exponent is the library's pow, as the power routine has it when
+// that result is finite and not zero (nothing to report: the flag stays as it
+// is); everything else goes through apply_power and its reports.
 inline double column_power(double l, double r, std::uint8_t& bad) {
   if (r == 2.0) {
     double square = l * l;
     if (square > 0.0 && square <= DBL_MAX) [[likely]] return square;
+  } else if (l > 0.0) {
+    double v = std::pow(l, r);
+    if (std::fabs(v) <= DBL_MAX && v != 0.0) [[likely]] return v;
   }
   if (bad != 0) return 0.0;
   double v = apply_power(l, r);
@@ -323,8 +328,10 @@ void call_block(column_block& b, math_routine routine) {
   for (int i = 0; i < b.count; ++i) {
     if (b.bad[i] != 0) continue;
     b.acc[i] = routine(b.acc[i]);
-    b.bad[i] = mark(b.bad[i], undefined_flag != 0);
-    undefined_flag = 0;
+    if (undefined_flag != 0) [[unlikely]] {
+      b.bad[i] = 1;
+      undefined_flag = 0;
+    }
   }
 }
 
