@@ -33,10 +33,10 @@ void enter_seven_formulas_and_plot() {
   platform::set_adapter(bgi::VGA);
   start_up();
   draw_main_screen();
-  std::vector<platform::script_step> steps;
+  platform::key_script script;
   std::string error;
-  platform::parse_key_script(seven_formulas, steps, error);
-  platform::install_backend(platform::make_headless_backend(std::move(steps), [] {}));
+  platform::parse_key_script(seven_formulas, script, error);
+  platform::install_backend(platform::make_headless_backend(std::move(script), [] {}));
   for (int slot = 0; slot < SLOT_COUNT; ++slot) edit_formula(slot);
   platform::install_backend(nullptr);
   conio::gettext(1, 1, 80, 25, screen_save);

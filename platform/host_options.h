@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "platform/headless/key_script.h"
+
 namespace platform {
 
 struct host_options {
   std::string adapter = "vga";        // what graphics detection reports
   std::string graphics = "auto";      // how the terminal shows graphics
   bool headless = false;              // keys from a script, no terminal
-  std::string key_script;             // the script's text (UTF-8)
+  key_script script;                  // the parsed script of a headless run
 };
 
 }  // namespace platform

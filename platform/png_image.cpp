@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 
 #include <zlib.h>
@@ -14,13 +13,7 @@
 #define SIXTEEN_BYTE_STEPS 1  // SSE2 for packing, matching and the checksum
 #endif
 
-
 namespace platform {
-
-const std::array<std::uint32_t, 16> ega_palette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 // ---------------------------------------------------------------------------
 // Encoding
@@ -374,13 +367,6 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<st
   append_chunk(out, "IDAT", [&](std::vector<std::uint8_t>& o) { append_image_stream(width, height, pixels.data(), o); });
   append_chunk(out, "IEND", [](std::vector<std::uint8_t>&) {});
   return out;
-}
-
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace platform
