@@ -217,7 +217,7 @@ constexpr std::array<step_handler, END + 1> make_step_handlers() {
   table[PUSH_NUMBER] = on_push_number;
   table[CALL] = on_call;
   table[NEGATE] = on_negate;
-  for (int i = 0; i < BINARY_CODES; ++i) table[FIRST_BINARY + i] = all_binary_handlers[i];
+  for (std::size_t i = 0; i < BINARY_CODES; ++i) table[FIRST_BINARY + i] = all_binary_handlers[i];
   table[END] = on_end;
   return table;
 }
