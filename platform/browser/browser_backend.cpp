@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/browser/dom_keys.h"
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 #include "platform/palette.h"
 #include "platform/state_link.h"
 #include "platform/text_picture.h"
