@@ -380,7 +380,9 @@ void evaluate_flat_columns(const flat_formula& form, const double* xs, int count
     }
     return;
   }
-  column_block b;
+  // Static, not on the stack: some 21 KB, more than a small host stack
+  // should give to one call. Nothing here calls back into the pass.
+  static column_block b;
   for (int first = 0; first < count; first += BLOCK) {
     b.count = count - first < BLOCK ? count - first : BLOCK;
     run_block(form, b, xs + first);
