@@ -1,0 +1,163 @@
+// The backend of the desktop window: each wait for a key puts up the screen in
+// force, then sleeps in SDL's event wait until a key comes, waking only to
+// blink the cursor (and blinking characters) while the text screen shows.
+#include "platform/window/window_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/screen_state.h"
+#include "platform/text_picture.h"
+#include "platform/window/window_keys.h"
+#include "platform/window/window_view.h"
+
+namespace platform {
+
+namespace {
+
+// Each phase of the blink, as the PC's text mode shows it: about twice a second.
+constexpr Uint32 BLINK_PHASE_MS = 267;
+
+// Whether the text screen looks different in the two phases of the blink.
+bool text_blinks() {
+  if (framebuffer().graphics_showing) return false;
+  const text_screen_state& screen = text_screen();
+  int first = 0, last = 0;
+  if (cursor_rows(screen.cursor_start, screen.cursor_end, first, last)) return true;
+  for (std::size_t i = 1; i < screen.cells.size(); i += 2)
+    if ((screen.cells[i] & 0x80) != 0) return true;
+  return false;
+}
+
+bool time_reached(Uint32 now, Uint32 when) { return static_cast<Sint32>(now - when) >= 0; }
+
+class window_backend final : public backend {
+ public:
+  int wait_key() override {
+    open_view();
+    // The cursor shows at once after every key, and blinks from there.
+    blink_lit_ = true;
+    next_blink_ = SDL_GetTicks() + BLINK_PHASE_MS;
+    redraw();
+    while (keys_.empty()) wait_event();
+    int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  void restore() override {
+    view_.reset();
+    SDL_Quit();
+  }
+
+ private:
+  void open_view() {
+    if (view_) return;
+    int height = std::max(TEXT_PICTURE_HEIGHT, framebuffer().height);
+    std::string error;
+    view_ = window_view::open("VERTOLAN", TEXT_PICTURE_WIDTH, height, error);
+    if (!view_) {
+      std::fprintf(stderr, "vertolan: cannot open a window: %s\n", error.c_str());
+      exit_program(1);
+    }
+    SDL_StartTextInput();
+  }
+
+  void redraw() {
+    shown_ = current_picture(blink_lit_);
+    view_->show(shown_);
+  }
+
+  // Sleeps until an event or the next blink, and handles what came.
+  void wait_event() {
+    bool blinks = text_blinks();
+    SDL_Event event;
+    bool got = false;
+    if (!blinks) {
+      got = SDL_WaitEvent(&event) != 0;
+    } else {
+      Uint32 now = SDL_GetTicks();
+      int wait = time_reached(now, next_blink_) ? 0 : static_cast<int>(next_blink_ - now);
+      got = SDL_WaitEventTimeout(&event, wait) != 0;
+    }
+    while (got) {
+      handle(event);
+      got = SDL_PollEvent(&event) != 0;
+    }
+    if (blinks && time_reached(SDL_GetTicks(), next_blink_)) {
+      blink_lit_ = !blink_lit_;
+      next_blink_ = SDL_GetTicks() + BLINK_PHASE_MS;
+      redraw();
+    } else {
+      view_->show(shown_);  // a repaint, if the window asked for one
+    }
+  }
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        exit_program(0);  // the close button ends the program as P does
+      case SDL_KEYDOWN: {
+        int key = key_of_press(event.key.keysym);
+        if (key >= 0) keys_.push_back(key);
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        std::vector<int> typed;
+        keys_of_text(event.text.text, typed);
+        keys_.insert(keys_.end(), typed.begin(), typed.end());
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        window_event(event.window.event);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void window_event(Uint8 what) {
+    switch (what) {
+      case SDL_WINDOWEVENT_CLOSE:
+        exit_program(0);  // the close button ends the program as P does
+      case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_MAXIMIZED: case SDL_WINDOWEVENT_RESTORED:
+        view_->needs_repaint();
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::unique_ptr<window_view> view_;
+  picture shown_;               // the picture last put up
+  std::deque<int> keys_;        // keys that came and were not yet taken
+  bool blink_lit_ = true;       // phase of the cursor's and characters' blink
+  Uint32 next_blink_ = 0;       // SDL ticks of the next change of phase
+};
+
+}  // namespace
+
+std::unique_ptr<backend> make_window_backend() {
+  // Signals keep their usual meaning (SIGTERM ends the program), as SDL's own
+  // handlers would turn them into a close of the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's own pixels (X11's shared memory) rather than a GL texture: only
+  // the changed band of the window is sent, and no GL stack is loaded where
+  // it would render in software.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "vertolan: cannot open a window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // no wake-ups for a moving pointer
+  return std::make_unique<window_backend>();
+}
+
+}  // namespace platform
