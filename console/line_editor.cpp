@@ -7,14 +7,14 @@
 
 #include "console/console_helpers.h"
 #include "platform/conio.h"
+#include "platform/keys.h"
 
 namespace {
 
 inline constexpr std::int16_t MAX_FIELD_LENGTH = 80;
 
-inline constexpr int KEY_BACKSPACE = 8;
-inline constexpr int KEY_ENTER = 13;
-inline constexpr int KEY_ESC = 27;
+using platform::character_code;
+using platform::scan_code;
 
 struct field {
   char* cells;       // length cells, never a NUL, then a NUL
@@ -146,22 +146,22 @@ struct key_binding {
 
 // Control characters not listed here do nothing.
 constexpr key_binding control_keys[] = {
-    {KEY_BACKSPACE, delete_before_cursor},
-    {KEY_ENTER, finish},
-    {KEY_ESC, clear_field},
+    {character_code(platform::KEY_BACKSPACE), delete_before_cursor},
+    {character_code(platform::KEY_ENTER), finish},
+    {character_code(platform::KEY_ESC), clear_field},
 };
 
 // Extended keys not listed here (Up, Down, PgUp, PgDn, function keys, Alt
 // combinations) do nothing.
 constexpr key_binding extended_keys[] = {
-    {0x47, go_home},           // Home
-    {0x4B, go_left},           // Left
-    {0x4D, go_right},          // Right
-    {0x4F, go_end},            // End
-    {0x52, toggle_insert},     // Insert
-    {0x53, delete_at_cursor},  // Delete
-    {0x73, word_left},         // Ctrl-Left
-    {0x74, word_right},        // Ctrl-Right
+    {scan_code(platform::KEY_HOME), go_home},
+    {scan_code(platform::KEY_LEFT), go_left},
+    {scan_code(platform::KEY_RIGHT), go_right},
+    {scan_code(platform::KEY_END), go_end},
+    {scan_code(platform::KEY_INSERT), toggle_insert},
+    {scan_code(platform::KEY_DELETE), delete_at_cursor},
+    {scan_code(platform::KEY_CTRL_LEFT), word_left},
+    {scan_code(platform::KEY_CTRL_RIGHT), word_right},
 };
 
 template <std::size_t N>
@@ -174,9 +174,9 @@ void run_binding(const key_binding (&table)[N], int code, field& f) {
 }
 
 void handle_key(field& f, int key) {
-  int character = key & 0xFF;
+  int character = character_code(key);
   if (character == 0)
-    run_binding(extended_keys, (key >> 8) & 0xFF, f);
+    run_binding(extended_keys, scan_code(key), f);
   else if (character < 32)
     run_binding(control_keys, character, f);
   else

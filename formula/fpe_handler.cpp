@@ -11,7 +11,7 @@
 
 #include "formula/evaluate.h"
 #include "platform/conio.h"
-#include "platform/host.h"
+#include "platform/program_exit.h"
 
 namespace {
 
@@ -78,5 +78,5 @@ void fpe_handler(int, int code) {
   conio::textmode(conio::C80);
   char text[40];
   std::snprintf(text, sizeof text, "Floating point error: %d", code);
-  platform::exit_with_message(text, 1);
+  platform::exit_with_message(text, platform::EXIT_FAILED);
 }

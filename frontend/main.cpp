@@ -2,6 +2,7 @@
 #include "formula/evaluate.h"
 #include "frontend/menu.h"
 #include "platform/host.h"
+#include "platform/program_exit.h"
 
 int main(int argc, char** argv) {
   platform::host_options options = platform::parse_host_options(argc, argv);

@@ -12,7 +12,7 @@
 #include "platform/bgi.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
-#include "platform/host.h"
+#include "platform/program_exit.h"
 
 bool fail_screen_save_allocation = false;
 
@@ -27,11 +27,11 @@ void start_graphics() {
   int driver = bgi::DETECT, mode = 0;
   bgi::detectgraph(&driver, &mode);
   if (driver != bgi::EGA && driver != bgi::VGA)
-    refuse("Tämä ohjelma toimii vain EGA:lla tai VGA:lla\n\r"_cp, 1);
+    refuse("Tämä ohjelma toimii vain EGA:lla tai VGA:lla\n\r"_cp, platform::EXIT_FAILED);
   if (bgi::registerfarbgidriver(bgi::EGAVGA_driver_far) < 0)
-    refuse("En saa grafiikkaohjainta käyttöön\n\r"_cp, 1);
+    refuse("En saa grafiikkaohjainta käyttöön\n\r"_cp, platform::EXIT_FAILED);
   bgi::initgraph(&driver, &mode, "");
-  if (bgi::graphresult() != bgi::grOk) refuse("En pysty vaihtamaan grafiikkaa päälle\n\r"_cp, 1);
+  if (bgi::graphresult() != bgi::grOk) refuse("En pysty vaihtamaan grafiikkaa päälle\n\r"_cp, platform::EXIT_FAILED);
   graph_mode = static_cast<std::int16_t>(mode);
   max_x = static_cast<std::int16_t>(bgi::getmaxx());
   max_y = static_cast<std::int16_t>(bgi::getmaxy());
@@ -41,7 +41,7 @@ void start_graphics() {
 void allocate_screen_save() {
   if (screen_save == nullptr && !fail_screen_save_allocation)
     screen_save = new (std::nothrow) unsigned char[conio::SCREEN_BYTES];
-  if (screen_save == nullptr || fail_screen_save_allocation) refuse("Liian vähän muistia\n\r"_cp, 2);
+  if (screen_save == nullptr || fail_screen_save_allocation) refuse("Liian vähän muistia\n\r"_cp, platform::EXIT_NO_MEMORY);
 }
 
 void write_at(int column, int row, int attribute, const char* text) {

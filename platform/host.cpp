@@ -1,4 +1,4 @@
-// Options, the choice of backend, and the ways out.
+// Options and the choice of backend.
 #include "platform/host.h"
 
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "platform/bgi.h"
-#include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/terminal/terminal_backend.h"
 #if VERTOLAN_HAS_WINDOW
@@ -139,31 +139,12 @@ void start_host(const host_options& options) {
     std::vector<script_step> steps;
     std::string error;
     if (!parse_key_script(options.key_script, steps, error)) usage_error("bad key script: " + error);
-    install_backend(make_headless_backend(std::move(steps), [] {
-      std::fputs("vertolan: key script ended\n", stderr);
-      exit_program(EXIT_SCRIPT_ENDED);
-    }));
+    install_backend(make_headless_backend(std::move(steps)));
     return;
   }
   std::unique_ptr<backend> shown = make_shown_backend(options);
-  if (!shown) std::exit(1);
+  if (!shown) std::exit(EXIT_FAILED);
   install_backend(std::move(shown));
-}
-
-void exit_program(int code) {
-  if (backend* b = current_backend()) b->restore();
-  std::fflush(stdout);
-  std::exit(code);
-}
-
-void exit_with_message(const char* text, int code) {
-  if (backend* b = current_backend()) b->restore();
-  std::string line(text);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  std::string utf8 = cp437::to_utf8(line) + "\n";
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  std::fflush(stdout);
-  std::exit(code);
 }
 
 }  // namespace platform

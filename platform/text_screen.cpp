@@ -7,7 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/conio.h"
-#include "platform/host.h"
+#include "platform/program_exit.h"
 #include "platform/screen_state.h"
 
 namespace platform {

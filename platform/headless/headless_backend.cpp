@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/host.h"
+#include "platform/program_exit.h"
 #include "platform/png_image.h"
 #include "platform/text_picture.h"
 #include "platform/screen_state.h"
@@ -35,6 +35,11 @@ std::vector<std::uint8_t> png_snapshot() {
   return encode_png(640, 400, render_text_screen(text_screen().cells.data()));
 }
 
+[[noreturn]] void end_of_script() {
+  std::fputs("vertolan: key script ended\n", stderr);
+  exit_program(EXIT_SCRIPT_ENDED);
+}
+
 class headless_backend final : public backend {
  public:
   headless_backend(std::vector<script_step> steps, script_end_action on_end)
@@ -49,6 +54,7 @@ class headless_backend final : public backend {
       }
     }
     if (next_ >= steps_.size()) {
+      if (!on_end_) end_of_script();
       on_end_();
       return 0;
     }

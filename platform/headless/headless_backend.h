@@ -12,12 +12,12 @@
 
 namespace platform {
 
-// Called when the program waits for a key and the script is used up; the
-// program's own runs end with exit code 3, tests may throw instead.
+// Called when the program waits for a key and the script is used up; tests
+// may throw. Without one, the run ends with a message and exit code 3.
 using script_end_action = std::function<void()>;
 
 std::unique_ptr<backend> make_headless_backend(std::vector<script_step> steps,
-                                               script_end_action on_end);
+                                               script_end_action on_end = {});
 
 // Writes the showing screen to path in the format its extension names;
 // false when the file cannot be written.

@@ -20,7 +20,4 @@ struct script_step {
 // or a snapshot path of another kind.
 bool parse_key_script(std::string_view script, std::vector<script_step>& steps, std::string& error);
 
-// The bioskey value of the key that types code page 437 character c.
-int key_for_character(unsigned char c);
-
 }  // namespace platform

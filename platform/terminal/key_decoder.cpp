@@ -11,7 +11,7 @@
 #include <cstddef>
 
 #include "platform/cp437.h"
-#include "platform/headless/key_script.h"
+#include "platform/keys.h"
 
 namespace platform {
 
@@ -20,16 +20,6 @@ namespace {
 // ---------------------------------------------------------------- PC keys
 
 constexpr int NO_KEY = -1;  // a token that is no key (dropped)
-
-constexpr int KEY_ESC = 0x011B, KEY_ENTER = 0x1C0D, KEY_BACKSPACE = 0x0E08, KEY_TAB = 0x0F09;
-constexpr int KEY_BACKTAB = 0x0F00;
-constexpr int KEY_HOME = 0x4700, KEY_UP = 0x4800, KEY_PGUP = 0x4900, KEY_LEFT = 0x4B00;
-constexpr int KEY_RIGHT = 0x4D00, KEY_END = 0x4F00, KEY_DOWN = 0x5000, KEY_PGDN = 0x5100;
-constexpr int KEY_INSERT = 0x5200, KEY_DELETE = 0x5300;
-constexpr int KEY_CTRL_LEFT = 0x7300, KEY_CTRL_RIGHT = 0x7400;
-constexpr int KEY_F1 = 0x3B00, KEY_F2 = 0x3C00, KEY_F3 = 0x3D00, KEY_F4 = 0x3E00, KEY_F5 = 0x3F00;
-constexpr int KEY_F6 = 0x4000, KEY_F7 = 0x4100, KEY_F8 = 0x4200, KEY_F9 = 0x4300, KEY_F10 = 0x4400;
-constexpr int KEY_F11 = 0x8500, KEY_F12 = 0x8600;
 
 constexpr unsigned char ESC = 0x1B;
 
@@ -46,10 +36,7 @@ int control_key(unsigned c) {
     case 31: return 0x0C1F;                  // Ctrl-_
     default: break;
   }
-  if (c >= 1 && c <= 26) {  // Ctrl+letter: the letter's scan code
-    int letter_key = key_for_character(static_cast<unsigned char>('a' + c - 1));
-    return (letter_key & 0xFF00) | static_cast<int>(c);
-  }
+  if (c >= 1 && c <= 26) return ctrl_letter_key(static_cast<char>('a' + c - 1));
   return NO_KEY;  // NUL (Ctrl-Space) has no character code on the PC
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/text_picture.h"
 #include "platform/window/window_keys.h"
@@ -64,7 +64,7 @@ class window_backend final : public backend {
     view_ = window_view::open("VERTOLAN", TEXT_PICTURE_WIDTH, height, error);
     if (!view_) {
       std::fprintf(stderr, "vertolan: cannot open a window: %s\n", error.c_str());
-      exit_program(1);
+      exit_program(EXIT_FAILED);
     }
     SDL_StartTextInput();
   }

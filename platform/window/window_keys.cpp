@@ -4,21 +4,13 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/headless/key_script.h"
+#include "platform/keys.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int NO_KEY = -1;
-
-constexpr int KEY_ESC = 0x011B, KEY_ENTER = 0x1C0D, KEY_BACKSPACE = 0x0E08, KEY_TAB = 0x0F09;
-constexpr int KEY_BACKTAB = 0x0F00;
-constexpr int KEY_HOME = 0x4700, KEY_UP = 0x4800, KEY_PGUP = 0x4900, KEY_LEFT = 0x4B00;
-constexpr int KEY_RIGHT = 0x4D00, KEY_END = 0x4F00, KEY_DOWN = 0x5000, KEY_PGDN = 0x5100;
-constexpr int KEY_INSERT = 0x5200, KEY_DELETE = 0x5300;
-constexpr int KEY_CTRL_LEFT = 0x7300, KEY_CTRL_RIGHT = 0x7400;
-constexpr int KEY_F1 = 0x3B00, KEY_F11 = 0x8500, KEY_F12 = 0x8600;
 
 struct positioned_key {
   SDL_Scancode position;
@@ -69,8 +61,7 @@ int with_ctrl(int key) {
 // Ctrl+letter types character codes 1 to 26, with the letter's scan code.
 int ctrl_letter(SDL_Keycode letter) {
   if (letter < SDLK_a || letter > SDLK_z) return NO_KEY;
-  int letter_key = key_for_character(static_cast<unsigned char>(letter));
-  return (letter_key & 0xFF00) | (letter - SDLK_a + 1);
+  return ctrl_letter_key(static_cast<char>(letter));
 }
 
 int cursor_key(const SDL_Keysym& key) {

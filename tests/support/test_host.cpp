@@ -8,7 +8,6 @@
 #include "platform/bgi.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/host.h"
 #include "platform/screen_state.h"
 
 namespace test_host {
