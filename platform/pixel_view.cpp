@@ -42,7 +42,7 @@ view_rect fit_view(int picture_width, int picture_height, int surface_width, int
     view.scale = std::max(1, std::min(surface_width / picture_width, surface_height / picture_height));
   view.width = picture_width * view.scale;
   view.height = picture_height * view.scale;
-  // Halves rounded down alike, so an overhang is split as evenly as a margin.
+  // An odd pixel of margin, or of overhang, goes to the right and the bottom.
   view.x = (surface_width - view.width) / 2;
   view.y = (surface_height - view.height) / 2;
   return view;
