@@ -24,13 +24,11 @@ std::uint32_t pack(std::uint32_t rgb, pixel_order order) {
 // surface columns from..to-1 are written.
 void draw_row(const std::uint8_t* row, const packed_palette& palette, const view_rect& view, int from,
               int to, std::uint32_t* out) {
-  int x = from;
-  while (x < to) {
-    int source = (x - view.x) / view.scale;
+  int source = (from - view.x) / view.scale;
+  int end = std::min(view.x + (source + 1) * view.scale, to);  // of the source pixel's square
+  for (int x = from; x < to; ++source, end = std::min(end + view.scale, to)) {
     std::uint32_t colour = palette[row[source] & 0x0F];
-    int end = std::min(view.x + (source + 1) * view.scale, to);
-    std::fill(out + x, out + end, colour);
-    x = end;
+    for (; x < end; ++x) out[x] = colour;
   }
 }
 

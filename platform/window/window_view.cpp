@@ -49,7 +49,7 @@ void window_view::show(const picture& p) {
   int first = 0, last = p.height - 1;
   if (fresh) {
     view_ = fit_view(p.width, p.height, surface_width_, surface_height_);
-    SDL_FillRect(shadow_ != nullptr ? shadow_ : surface_, nullptr, palette_[0]);
+    fill_margins();
     draw(p, first, last);
     send(nullptr);
   } else if (changed_rows(shown_, p, first, last)) {
@@ -79,6 +79,20 @@ bool window_view::take_surface() {
     shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
   palette_ = palette_of(shadow_ != nullptr ? shadow_->format : surface->format);
   return true;
+}
+
+// Black around the picture; the picture itself is drawn over its own place.
+void window_view::fill_margins() {
+  SDL_Surface* target = shadow_ != nullptr ? shadow_ : surface_;
+  int right = view_.x + view_.width, bottom = view_.y + view_.height;
+  const SDL_Rect margins[] = {
+      {0, 0, surface_width_, view_.y},                                    // above
+      {0, bottom, surface_width_, surface_height_ - bottom},              // below
+      {0, view_.y, view_.x, view_.height},                                // left
+      {right, view_.y, surface_width_ - right, view_.height},             // right
+  };
+  for (const SDL_Rect& margin : margins)
+    if (margin.w > 0 && margin.h > 0) SDL_FillRect(target, &margin, palette_[0]);
 }
 
 void window_view::draw(const picture& p, int first, int last) {

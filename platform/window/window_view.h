@@ -39,6 +39,7 @@ class window_view {
  private:
   explicit window_view(SDL_Window* window) : window_(window) {}
   bool take_surface();
+  void fill_margins();
   void draw(const picture& p, int first, int last);
   void send(const SDL_Rect* area);
 
