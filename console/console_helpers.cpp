@@ -12,10 +12,10 @@ void show_message(std::int16_t row, const char* text) {
   std::strncpy(line, text, 57);
   line[57] = '\0';
   std::strcat(line, " Paina jotain näppäintä."_cp);
-  conio::textattr(14);
+  conio::textattr(conio::YELLOW_ON_BLACK);
   centre_text(row, line);
   conio::bioskey(0);
-  conio::textattr(15);
+  conio::textattr(conio::WHITE_ON_BLACK);
   conio::gotoxy(1, row);
   conio::clreol();
 }

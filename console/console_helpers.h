@@ -7,6 +7,9 @@
 // Bit of the start scan line that hides the cursor.
 inline constexpr int CURSOR_HIDDEN = 0x20;
 
+// The row of the dialogues' messages.
+inline constexpr std::int16_t MESSAGE_ROW = 21;
+
 // Shows text + " Paina jotain näppäintä." centred on row in attribute 14,
 // waits for any key, then blanks the row in attribute 15 (cursor in column 1).
 void show_message(std::int16_t row, const char* text);

@@ -75,12 +75,12 @@ std::int16_t prepare_formula(char* text) {
   for (const char* p = text; *p != '\0'; ++p) {
     if (*p == '(') ++depth;
     if (*p == ')' && --depth < 0) {
-      show_message(21, "Sulkuja liikaa kiinni."_cp);
+      show_message(MESSAGE_ROW, "Sulkuja liikaa kiinni."_cp);
       return -1;
     }
   }
   if (depth > 0) {
-    show_message(21, "Sulkuja liikaa auki."_cp);
+    show_message(MESSAGE_ROW, "Sulkuja liikaa auki."_cp);
     return -1;
   }
   return 0;

@@ -3,6 +3,8 @@
 // bracket level, and the release of a tree.
 #include "formula/tree.h"
 
+#include <cassert>
+
 std::int16_t build_out_of_memory = 0;
 
 int operator_precedence(const expr_node* node) {
@@ -16,6 +18,7 @@ int operator_precedence(const expr_node* node) {
 }
 
 void free_tree(expr_node* node) {
+  assert(node != nullptr);
   if (node->left != nullptr) free_tree(node->left);
   if (node->right != nullptr) free_tree(node->right);
   release_node(node);

@@ -15,5 +15,5 @@ extern std::int16_t build_out_of_memory;
 // Binding rank: 0 function, 1 '^', 2 '*' '/', 3 '+' '-'; lower binds tighter.
 int operator_precedence(const expr_node* node);
 
-// Releases node and everything under it (node must not be none).
+// Releases node and everything under it (node must not be none: asserted).
 void free_tree(expr_node* node);

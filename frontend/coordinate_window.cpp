@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "console/line_editor.h"
-#include "frontend/menu.h"
 #include "frontend/number_field.h"
 #include "frontend/state.h"
 #include "platform/conio.h"
@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::int16_t NUMBER_WIDTH = 10;
 constexpr double RECOMMENDED_HEIGHT_FACTOR = 0.75;
-constexpr int PROGRESS_ROW = 21, X_ROW = 22, Y_ROW = 23;
+constexpr int COORDINATES_ROW = 14, PROGRESS_ROW = 21, X_ROW = 22, Y_ROW = 23;
 
 // The largest finite number that a field of 10 cells can hold: every larger
 // text reads as an infinity.
@@ -41,12 +41,12 @@ bool acceptable(double value, const double* minimum) {
 // same text is simply edited again.
 double read_value(const char* prompt, int row, double current, const double* minimum) {
   conio::gotoxy(3, row);
-  conio::textattr(14);
+  conio::textattr(conio::YELLOW_ON_BLACK);
   conio::cputs(prompt);
   const int field_column = conio::wherex();
   char buffer[NUMBER_WIDTH + 2];
   format_offered_value(current, NUMBER_WIDTH, buffer, sizeof buffer);
-  conio::textattr(31);
+  conio::textattr(conio::WHITE_ON_BLUE);
   for (;;) {
     conio::gotoxy(field_column, row);
     edit_line(buffer, NUMBER_WIDTH);
@@ -55,10 +55,21 @@ double read_value(const char* prompt, int row, double current, const double* min
   }
 }
 
-// Row 21 shows the window as far as it has been read.
-void start_progress_line() {
-  conio::gotoxy(3, PROGRESS_ROW);
-  conio::textattr(15);
+// "Koordinaatisto: X: x_min - x_max  Y: y_min - y_max" on row from column 3,
+// with the first known values of view_window and '?' for those not yet read.
+void write_window_line(int row, int known) {
+  const double values[] = {view_window.x_min, view_window.x_max, view_window.y_min, view_window.y_max};
+  char shown[4][16];  // "%#.4g" needs at most 11 characters, as in -1.798e+308
+  for (int i = 0; i < 4; ++i) {
+    if (i < known)
+      std::snprintf(shown[i], sizeof shown[i], "%#.4g", values[i]);
+    else
+      std::snprintf(shown[i], sizeof shown[i], "?");
+  }
+  conio::gotoxy(3, row);
+  conio::textattr(conio::WHITE_ON_BLACK);
+  conio::clreol();
+  conio::cprintf("Koordinaatisto: X: %s - %s  Y: %s - %s", shown[0], shown[1], shown[2], shown[3]);
 }
 
 void clear_row_from_column_3(int row) {
@@ -68,15 +79,11 @@ void clear_row_from_column_3(int row) {
 
 void read_x_range() {
   view_window.x_min = read_value("Anna uusi X-minimi: ", X_ROW, view_window.x_min, nullptr);
-  start_progress_line();
-  conio::cprintf("Koordinaatisto: X: %#.4g - ?  Y: ? - ?", view_window.x_min);
+  write_window_line(PROGRESS_ROW, 1);
   clear_row_from_column_3(X_ROW);
   view_window.x_max =
       read_value("Anna uusi X-maksimi: ", X_ROW, view_window.x_max, &view_window.x_min);
-  start_progress_line();
-  conio::clreol();
-  conio::cprintf("Koordinaatisto: X: %#.4g - %#.4g  Y: ? - ?", view_window.x_min,
-                 view_window.x_max);
+  write_window_line(PROGRESS_ROW, 2);
 }
 
 // Stays on row 22 while the Y values are read.
@@ -88,23 +95,22 @@ void recommend_height() {
 
 void read_y_range() {
   view_window.y_min = read_value("Anna uusi Y-minimi: ", Y_ROW, view_window.y_min, nullptr);
-  start_progress_line();
-  conio::clreol();
-  conio::cprintf("Koordinaatisto: X: %#.4g - %#.4g  Y: %#.4g - ?", view_window.x_min,
-                 view_window.x_max, view_window.y_min);
+  write_window_line(PROGRESS_ROW, 3);
   clear_row_from_column_3(Y_ROW);
   view_window.y_max =
       read_value("Anna uusi Y-maksimi: ", Y_ROW, view_window.y_max, &view_window.y_min);
 }
 
 void clear_dialog_rows() {
-  conio::textattr(15);
-  conio::window(1, PROGRESS_ROW, 80, Y_ROW);
+  conio::textattr(conio::WHITE_ON_BLACK);
+  conio::window(1, PROGRESS_ROW, conio::SCREEN_COLUMNS, Y_ROW);
   conio::clrscr();
-  conio::window(1, 1, 80, 25);
+  conio::window(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS);
 }
 
 }  // namespace
+
+void write_coordinates_line() { write_window_line(COORDINATES_ROW, 4); }
 
 void change_window() {
   read_x_range();

@@ -4,3 +4,6 @@
 // Reads x_min, x_max, y_min, y_max on rows 21 to 23, rewrites row 14 and
 // marks every slot with a tree for recomputation.
 void change_window();
+
+// Writes the coordinates line of the main screen (row 14) for view_window.
+void write_coordinates_line();

@@ -3,6 +3,7 @@
 #include "frontend/formula_entry.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 #include "console/console_helpers.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-inline constexpr std::int16_t MESSAGE_ROW = 21;
 inline constexpr int TEXT_COLUMN = 12;
-inline constexpr int FIELD_ATTRIBUTE = 31;  // white on blue
-inline constexpr int TEXT_ATTRIBUTE = 15;   // white on black
 
 int slot_row(int i) { return i + 6; }
 
@@ -28,14 +26,14 @@ int slot_row(int i) { return i + 6; }
 void edit_until_brackets_balance(function_slot& slot, int i) {
   do {
     conio::gotoxy(TEXT_COLUMN, slot_row(i));
-    conio::textattr(FIELD_ATTRIBUTE);
+    conio::textattr(conio::WHITE_ON_BLUE);
     edit_line(slot.text, FORMULA_WIDTH);
   } while (prepare_formula(slot.text) == -1);
 }
 
 // The normalised text in the slot colour on black, over the whole blue field.
 void show_slot_text(const function_slot& slot, int i) {
-  conio::textattr(TEXT_ATTRIBUTE);
+  conio::textattr(conio::WHITE_ON_BLACK);
   conio::textcolor(slot_colours[i]);
   conio::gotoxy(TEXT_COLUMN, slot_row(i));
   conio::cprintf("%-60s", slot.text);
@@ -65,6 +63,7 @@ void clear_slot_curve(function_slot& slot) {
 }  // namespace
 
 void edit_formula(int i) {
+  assert(i >= 0 && i < SLOT_COUNT);
   if (i < 0 || i >= SLOT_COUNT) return;
   function_slot& slot = slots[i];
   slot.recompute = 1;

@@ -13,6 +13,7 @@
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
+#include "platform/version.h"
 
 bool fail_screen_save_allocation = false;
 
@@ -52,7 +53,7 @@ void write_at(int column, int row, int attribute, const char* text) {
 
 void draw_slot_labels() {
   for (int n = 1; n <= SLOT_COUNT; ++n) {
-    conio::textattr(15);
+    conio::textattr(conio::WHITE_ON_BLACK);
     conio::textcolor(slot_colours[n - 1]);
     conio::gotoxy(8, n + 5);
     conio::cprintf("%2d)", n);
@@ -60,14 +61,15 @@ void draw_slot_labels() {
 }
 
 void draw_menu_lines() {
-  write_at(3, 17, 15, "Näytä kuvaajat   1-7 muuta yhtälöä   Koordinaatiston muutos   Laske arvoja"_cp);
-  write_at(3, 17, 14, "N");
-  write_at(20, 17, 14, "1");
-  write_at(22, 17, 14, "7");
-  write_at(40, 17, 14, "K");
-  write_at(65, 17, 14, "L");
-  write_at(38, 18, 14, "P");
-  write_at(39, 18, 15, "oistu");
+  write_at(3, 17, conio::WHITE_ON_BLACK,
+           "Näytä kuvaajat   1-7 muuta yhtälöä   Koordinaatiston muutos   Laske arvoja"_cp);
+  write_at(3, 17, conio::YELLOW_ON_BLACK, "N");
+  write_at(20, 17, conio::YELLOW_ON_BLACK, "1");
+  write_at(22, 17, conio::YELLOW_ON_BLACK, "7");
+  write_at(40, 17, conio::YELLOW_ON_BLACK, "K");
+  write_at(65, 17, conio::YELLOW_ON_BLACK, "L");
+  write_at(38, 18, conio::YELLOW_ON_BLACK, "P");
+  write_at(39, 18, conio::WHITE_ON_BLACK, "oistu");
 }
 
 }  // namespace
@@ -79,24 +81,16 @@ void start_up() {
   conio::textmode(conio::C80);
   get_cursor_shape(saved_cursor.start, saved_cursor.end);
   set_cursor_shape(static_cast<std::int16_t>(saved_cursor.start | CURSOR_HIDDEN), saved_cursor.end);
-  conio::textattr(15);
+  conio::textattr(conio::WHITE_ON_BLACK);
   conio::clrscr();
   reset_slots_and_window();
 }
 
-void write_coordinates_line() {
-  conio::textattr(15);
-  conio::gotoxy(3, 14);
-  conio::clreol();
-  conio::cprintf("Koordinaatisto: X: %#.4g - %#.4g  Y: %#.4g - %#.4g", view_window.x_min,
-                 view_window.x_max, view_window.y_min, view_window.y_max);
-}
-
 void draw_main_screen() {
-  conio::textattr(14);
+  conio::textattr(conio::YELLOW_ON_BLACK);
   centre_text(1, "V E R T O L A N");
-  centre_text(2, "Versio 1.3");
-  conio::textattr(15);
+  centre_text(2, "Versio " VERTOLAN_VERSION);
+  conio::textattr(conio::WHITE_ON_BLACK);
   centre_text(4, "Piirrä jopa seitsemän funktion kuvaajat samaan koordinaatistoon."_cp);
   draw_slot_labels();
   write_coordinates_line();
@@ -121,8 +115,8 @@ void run_menu() {
 }
 
 void shut_down() {
-  conio::textattr(7);
-  conio::window(1, 1, 80, 25);
+  conio::textattr(conio::GREY_ON_BLACK);
+  conio::window(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS);
   conio::clrscr();
   set_cursor_shape(saved_cursor.start, saved_cursor.end);
 }

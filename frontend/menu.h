@@ -13,8 +13,5 @@ void run_menu();
 void do_menu_action(int key);
 void shut_down();
 
-// Writes the coordinates line of the main screen (row 14) for view_window.
-void write_coordinates_line();
-
 // For tests: make the allocation of screen_save fail.
 extern bool fail_screen_save_allocation;

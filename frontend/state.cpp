@@ -4,7 +4,7 @@
 #include "formula/tree.h"
 
 function_slot slots[SLOT_COUNT];
-view_rectangle view_window = {-8.0, 8.0, -6.0, 6.0};
+view_rectangle view_window = DEFAULT_VIEW_WINDOW;
 std::int16_t max_x = 639;
 std::int16_t max_y = 479;
 std::int16_t graph_mode = 0;
@@ -19,5 +19,5 @@ void reset_slots_and_window() {
     slot.recompute = 0;
     for (std::int16_t& row : slot.column_cache) row = NO_POINT;
   }
-  view_window = {-8.0, 8.0, -6.0, 6.0};
+  view_window = DEFAULT_VIEW_WINDOW;
 }

@@ -23,6 +23,9 @@ struct view_rectangle {
   double y_min, y_max;  // bottom and top edges of the plot
 };
 
+// The window at start: 16 by 12, the shape of the screen.
+inline constexpr view_rectangle DEFAULT_VIEW_WINDOW = {-8.0, 8.0, -6.0, 6.0};
+
 struct cursor_shape {
   std::int16_t start, end;  // scan lines
 };

@@ -25,7 +25,7 @@ bool any_slot_has_tree() {
 
 // Waits for a slot key until the slot has a formula; returns its index.
 int choose_slot() {
-  conio::textattr(14);
+  conio::textattr(conio::YELLOW_ON_BLACK);
   centre_text(1, "Paina sen funktion numeroa, jonka arvoja haluat laskea");
   for (;;) {
     int index = choose_key("1234567") - '1';
@@ -36,18 +36,18 @@ int choose_slot() {
 
 void write_headings(const function_slot& slot) {
   conio::gotoxy(3, 1);
-  conio::textattr(14);
+  conio::textattr(conio::YELLOW_ON_BLACK);
   conio::clreol();
   conio::cputs("Anna x:n arvoksi tyhjä, kun haluat lopettaa"_cp);
   conio::gotoxy(3, 2);
-  conio::textattr(15);
+  conio::textattr(conio::WHITE_ON_BLACK);
   conio::cprintf("Funktio: %s", slot.text);
 }
 
 // Prompts at the cursor and edits until the field is empty (false) or holds a
 // finite number (true, in x). A text that is no number stays for correction.
 bool read_x(double& x) {
-  conio::textattr(14);
+  conio::textattr(conio::YELLOW_ON_BLACK);
   conio::cputs("  Anna x:n arvo: ");
   char buffer[X_FIELD_WIDTH + 1] = "";
   for (;;) {
@@ -62,7 +62,7 @@ bool read_x(double& x) {
 // Replaces the prompt by the answer; the line feed moves on, scrolling the
 // window from its last row on.
 void answer(const expr_node* tree, double x) {
-  conio::textattr(15);
+  conio::textattr(conio::WHITE_ON_BLACK);
   conio::cputs("\r");
   conio::clreol();
   double value = evaluate(tree, x);
@@ -77,18 +77,18 @@ void answer(const expr_node* tree, double x) {
 
 void calculate_values() {
   if (!any_slot_has_tree()) {
-    show_message(21, "Yhtään funktiota ei ole määritelty."_cp);
+    show_message(MESSAGE_ROW, "Yhtään funktiota ei ole määritelty."_cp);
     return;
   }
-  conio::gettext(1, 1, 80, 25, screen_save);
-  conio::window(1, 17, 80, 25);
-  conio::textattr(15);
+  conio::gettext(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS, screen_save);
+  conio::window(1, 17, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS);
+  conio::textattr(conio::WHITE_ON_BLACK);
   conio::clrscr();
   const function_slot& slot = slots[choose_slot()];
   write_headings(slot);
-  conio::window(1, 19, 80, 25);
+  conio::window(1, 19, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS);
   double x = 0.0;
   while (read_x(x)) answer(slot.tree, x);
-  conio::window(1, 1, 80, 25);
-  conio::puttext(1, 1, 80, 25, screen_save);
+  conio::window(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS);
+  conio::puttext(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS, screen_save);
 }

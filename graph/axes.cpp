@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "frontend/state.h"
-#include "graph/plot.h"
+#include "graph/pixel_mapping.h"
 #include "platform/bgi.h"
 
 double tick_step(double range) {

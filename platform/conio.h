@@ -17,6 +17,18 @@ inline constexpr int SCREEN_BYTES = SCREEN_COLUMNS * SCREEN_ROWS * 2;
 inline constexpr int BW80 = 2;   // 80 x 25 monochrome text
 inline constexpr int C80 = 3;    // 80 x 25 colour text
 
+// The text attributes in use: foreground colour in bits 0 to 3, background in
+// bits 4 to 6.
+inline constexpr int GREY_ON_BLACK = 7;     // a fresh mode's own; left behind at the end
+inline constexpr int YELLOW_ON_BLACK = 14;  // titles, prompts, highlighted menu letters, messages
+inline constexpr int WHITE_ON_BLACK = 15;   // ordinary text
+inline constexpr int WHITE_ON_BLUE = 31;    // input fields
+
+// Where the cell at screen column, row (1-based) starts in a buffer of the
+// whole screen, as gettext(1, 1, 80, 25, ...) fills it: its character byte,
+// then its attribute byte.
+constexpr int cell_offset(int column, int row) { return ((row - 1) * SCREEN_COLUMNS + column - 1) * 2; }
+
 struct text_info {
   int winleft, wintop;       // window's top-left corner, screen coordinates
   int winright, winbottom;   // window's bottom-right corner, screen coordinates

@@ -1,31 +1,69 @@
-// The built-in 8 x 8 font, drawn here as pictures so that a person can see
-// and mend the glyphs: 'X' is a lit pixel, '.' a dark one. Each sheet sets its
-// glyphs side by side, eight to a band, one string per pixel row.
+// The built-in 8 x 8 font of the graphics kit, designed for this program and
+// drawn here as pictures (see font_sheet.h): all 256 codes of code page 437,
+// in code order, eight to a band.
 //
 // Capitals and digits stand on rows 0 to 6 and columns 1 to 5, lower case has
-// its x-height on rows 2 to 6 and descenders on row 7. Column 7 stays dark so
-// that neighbouring characters never touch, except in '_', whose run of
-// underscores should read as one line.
+// its x-height on rows 2 to 6 and descenders on row 7; a mark over a small
+// letter takes rows 0 and 1, and a capital under a mark gives up rows at its
+// top, keeping its lower half. Column 7 stays dark so that neighbouring characters never
+// touch, except where they must join: '_', the box drawing characters (single
+// lines on row 3 and column 3, double ones on rows 2 and 4 and columns 2 and
+// 4), the blocks and shades, and the inverse bullet and circle (8 and 10).
+// Byte 0 and the no-break space 255 are blank, as on the PC.
 #include "platform/font8x8.h"
 
 #include <array>
-#include <cstddef>
+
+#include "platform/font_sheet.h"
 
 namespace platform {
 
 namespace {
 
-using glyph = std::array<std::uint8_t, 8>;
+constexpr std::size_t GLYPH_ROWS = 8;
 
-constexpr int GLYPH_ROWS = 8;
-constexpr int GLYPHS_PER_BAND = 8;
-// Eight pictures of eight pixels with a space between each two.
-constexpr std::size_t BAND_ROW_LENGTH = GLYPHS_PER_BAND * 9 - 1;
+constexpr const char* sheet[] = {
+    // 00       01 ☺     02 ☻     03 ♥     04 ♦     05 ♣     06 ♠     07 •
+    "........ .XXXXX.. .XXXXX.. ........ ...X.... ..XXX... ...X.... ........",
+    "........ X.....X. XXXXXXX. .XX.XX.. ..XXX... ..XXX... ..XXX... ........",
+    "........ X.X.X.X. XX.X.XX. XXXXXXX. .XXXXX.. XX.X.XX. .XXXXX.. ..XXX...",
+    "........ X.....X. XXXXXXX. XXXXXXX. XXXXXXX. XXXXXXX. XXXXXXX. ..XXX...",
+    "........ X.X.X.X. XX.X.XX. .XXXXX.. .XXXXX.. XX.X.XX. XX.X.XX. ..XXX...",
+    "........ X..X..X. XXX.XXX. ..XXX... ..XXX... ...X.... ...X.... ........",
+    "........ X.....X. XXXXXXX. ...X.... ...X.... ..XXX... ..XXX... ........",
+    "........ .XXXXX.. .XXXXX.. ........ ........ ........ ........ ........",
 
-// Printable ASCII from ' ' (32) to '~' (126), and in 127's place the box that
-// stands for every character the font does not have.
-constexpr const char* ascii_sheet[] = {
-    // ' '      '!'      '"'      '#'      '$'      '%'      '&'      '\''
+    // 08 ◘     09 ○     0A ◙     0B ♂     0C ♀     0D ♪     0E ♫     0F ☼
+    "XXXXXXXX ........ XXXXXXXX ....XXX. ..XXX... ...XX... ..XXXXX. ...X....",
+    "XXXXXXXX ..XXXX.. XX....XX .....XX. .X...X.. ...X.X.. ..X...X. .X.X.X..",
+    "XX...XXX .X....X. X.XXXX.X ..XXX.X. .X...X.. ...X..X. ..XXXXX. ..XXX...",
+    "XX...XXX .X....X. X.XXXX.X .X...X.. ..XXX... ...X.... ..X...X. XXX.XXX.",
+    "XX...XXX .X....X. X.XXXX.X .X...X.. ...X.... .XXX.... ..X...X. ..XXX...",
+    "XXXXXXXX .X....X. X.XXXX.X .X...X.. .XXXXX.. XXXX.... XXX.XXX. .X.X.X..",
+    "XXXXXXXX ..XXXX.. XX....XX ..XXX... ...X.... .XX..... XX..XX.. ...X....",
+    "XXXXXXXX ........ XXXXXXXX ........ ........ ........ ........ ........",
+
+    // 10 ►     11 ◄     12 ↕     13 ‼     14 ¶     15 §     16 ▬     17 ↨
+    "X....... ......X. ...X.... .X..X... ..XXXX.. ..XXX... ........ ...X....",
+    "XXX..... ....XXX. ..XXX... .X..X... .XXX.X.. .X...... ........ ..XXX...",
+    "XXXXX... ..XXXXX. .X.X.X.. .X..X... .XXX.X.. ..XXX... ........ .X.X.X..",
+    "XXXXXXX. XXXXXXX. ...X.... .X..X... ..XX.X.. .X...X.. ........ ...X....",
+    "XXXXX... ..XXXXX. .X.X.X.. .X..X... ...X.X.. ..XXX... XXXXXXX. .X.X.X..",
+    "XXX..... ....XXX. ..XXX... ........ ...X.X.. .....X.. XXXXXXX. ..XXX...",
+    "X....... ......X. ...X.... .X..X... ...X.X.. ..XXX... XXXXXXX. ...X....",
+    "........ ........ ........ ........ ........ ........ ........ .XXXXX..",
+
+    // 18 ↑     19 ↓     1A →     1B ←     1C ∟     1D ↔     1E ▲     1F ▼
+    "...X.... ...X.... ........ ........ ........ ........ ........ ........",
+    "..XXX... ...X.... ....X... ..X..... ........ ..X.X... ........ ........",
+    ".X.X.X.. ...X.... .....X.. .X...... .X...... .X...X.. ...X.... XXXXXXX.",
+    "...X.... ...X.... XXXXXXX. XXXXXXX. .X...... XXXXXXX. ..XXX... .XXXXX..",
+    "...X.... .X.X.X.. .....X.. .X...... .X...... .X...X.. .XXXXX.. ..XXX...",
+    "...X.... ..XXX... ....X... ..X..... .XXXXX.. ..X.X... XXXXXXX. ...X....",
+    "...X.... ...X.... ........ ........ ........ ........ ........ ........",
+    "........ ........ ........ ........ ........ ........ ........ ........",
+
+    // 20 sp    21 !     22 "     23 #     24 $     25 %     26 &     27 '
     "........ ...X.... ..X.X... .X...X.. ...X.... .XX..... ..XX.... ...X....",
     "........ ...X.... ..X.X... .X...X.. ..XXXX.. .XX..X.. .X..X... ...X....",
     "........ ...X.... ..X.X... XXXXXXX. .X.X.... ....X... .X..X... ..X.....",
@@ -35,7 +73,7 @@ constexpr const char* ascii_sheet[] = {
     "........ ...X.... ........ .X...X.. ...X.... .....XX. ..XXX.X. ........",
     "........ ........ ........ ........ ........ ........ ........ ........",
 
-    // '('      ')'      '*'      '+'      ','      '-'      '.'      '/'
+    // 28 (     29 )     2A *     2B +     2C ,     2D -     2E .     2F /
     "....X... ..X..... ........ ........ ........ ........ ........ ........",
     "...X.... ...X.... .X...X.. ...X.... ........ ........ ........ .....X..",
     "..X..... ....X... ..X.X... ...X.... ........ ........ ........ ....X...",
@@ -45,7 +83,7 @@ constexpr const char* ascii_sheet[] = {
     "....X... ..X..... ........ ........ ...X.... ........ ..XX.... ........",
     "........ ........ ........ ........ ..X..... ........ ........ ........",
 
-    // '0'      '1'      '2'      '3'      '4'      '5'      '6'      '7'
+    // 30 0     31 1     32 2     33 3     34 4     35 5     36 6     37 7
     "..XXX... ...X.... ..XXX... ..XXX... ....X... .XXXXX.. ...XX... .XXXXX..",
     ".X...X.. ..XX.... .X...X.. .X...X.. ...XX... .X...... ..X..... .....X..",
     ".X..XX.. .X.X.... .....X.. .....X.. ..X.X... .XXXX... .X...... ....X...",
@@ -55,7 +93,7 @@ constexpr const char* ascii_sheet[] = {
     "..XXX... .XXXXX.. .XXXXX.. ..XXX... ....X... ..XXX... ..XXX... ..X.....",
     "........ ........ ........ ........ ........ ........ ........ ........",
 
-    // '8'      '9'      ':'      ';'      '<'      '='      '>'      '?'
+    // 38 8     39 9     3A :     3B ;     3C <     3D =     3E >     3F ?
     "..XXX... ..XXX... ........ ........ ....X... ........ .X...... ..XXX...",
     ".X...X.. .X...X.. ..XX.... ..XX.... ...X.... ........ ..X..... .X...X..",
     ".X...X.. .X...X.. ..XX.... ..XX.... ..X..... .XXXXX.. ...X.... .....X..",
@@ -65,7 +103,7 @@ constexpr const char* ascii_sheet[] = {
     "..XXX... ..XX.... ..XX.... ...X.... ....X... ........ .X...... ...X....",
     "........ ........ ........ ..X..... ........ ........ ........ ........",
 
-    // '@'      'A'      'B'      'C'      'D'      'E'      'F'      'G'
+    // 40 @     41 A     42 B     43 C     44 D     45 E     46 F     47 G
     "..XXX... ...X.... .XXXX... ..XXX... .XXX.... .XXXXX.. .XXXXX.. ..XXX...",
     ".X...X.. ..X.X... .X...X.. .X...X.. .X..X... .X...... .X...... .X...X..",
     ".X.XXX.. .X...X.. .X...X.. .X...... .X...X.. .X...... .X...... .X......",
@@ -75,7 +113,7 @@ constexpr const char* ascii_sheet[] = {
     "..XXXX.. .X...X.. .XXXX... ..XXX... .XXX.... .XXXXX.. .X...... ..XXXX..",
     "........ ........ ........ ........ ........ ........ ........ ........",
 
-    // 'H'      'I'      'J'      'K'      'L'      'M'      'N'      'O'
+    // 48 H     49 I     4A J     4B K     4C L     4D M     4E N     4F O
     ".X...X.. ..XXX... ...XXX.. .X...X.. .X...... .X...X.. .X...X.. ..XXX...",
     ".X...X.. ...X.... ....X... .X..X... .X...... .XX.XX.. .X...X.. .X...X..",
     ".X...X.. ...X.... ....X... .X.X.... .X...... .X.X.X.. .XX..X.. .X...X..",
@@ -85,7 +123,7 @@ constexpr const char* ascii_sheet[] = {
     ".X...X.. ..XXX... ..XX.... .X...X.. .XXXXX.. .X...X.. .X...X.. ..XXX...",
     "........ ........ ........ ........ ........ ........ ........ ........",
 
-    // 'P'      'Q'      'R'      'S'      'T'      'U'      'V'      'W'
+    // 50 P     51 Q     52 R     53 S     54 T     55 U     56 V     57 W
     ".XXXX... ..XXX... .XXXX... ..XXXX.. .XXXXX.. .X...X.. .X...X.. .X...X..",
     ".X...X.. .X...X.. .X...X.. .X...... ...X.... .X...X.. .X...X.. .X...X..",
     ".X...X.. .X...X.. .X...X.. .X...... ...X.... .X...X.. .X...X.. .X...X..",
@@ -95,7 +133,7 @@ constexpr const char* ascii_sheet[] = {
     ".X...... ..XX.X.. .X...X.. .XXXX... ...X.... ..XXX... ...X.... ..X.X...",
     "........ ........ ........ ........ ........ ........ ........ ........",
 
-    // 'X'      'Y'      'Z'      '['      '\'      ']'      '^'      '_'
+    // 58 X     59 Y     5A Z     5B [     5C \     5D ]     5E ^     5F _
     ".X...X.. .X...X.. .XXXXX.. ..XXX... ........ ..XXX... ...X.... ........",
     ".X...X.. .X...X.. .....X.. ..X..... .X...... ....X... ..X.X... ........",
     "..X.X... ..X.X... ....X... ..X..... ..X..... ....X... .X...X.. ........",
@@ -105,7 +143,7 @@ constexpr const char* ascii_sheet[] = {
     ".X...X.. ...X.... .XXXXX.. ..XXX... ........ ..XXX... ........ ........",
     "........ ........ ........ ........ ........ ........ ........ XXXXXXXX",
 
-    // '`'      'a'      'b'      'c'      'd'      'e'      'f'      'g'
+    // 60 `     61 a     62 b     63 c     64 d     65 e     66 f     67 g
     "..X..... ........ .X...... ........ .....X.. ........ ...XX... ........",
     "...X.... ........ .X...... ........ .....X.. ........ ..X..X.. ........",
     "........ ..XXX... .XXXX... ..XXXX.. ..XXXX.. ..XXX... ..X..... ..XXXX..",
@@ -115,7 +153,7 @@ constexpr const char* ascii_sheet[] = {
     "........ ..XXXX.. .XXXX... ..XXXX.. ..XXXX.. ..XXXX.. ..X..... .....X..",
     "........ ........ ........ ........ ........ ........ ........ ..XXX...",
 
-    // 'h'      'i'      'j'      'k'      'l'      'm'      'n'      'o'
+    // 68 h     69 i     6A j     6B k     6C l     6D m     6E n     6F o
     ".X...... ...X.... ....X... .X...... ..XX.... ........ ........ ........",
     ".X...... ........ ........ .X...... ...X.... ........ ........ ........",
     ".XXXX... ..XX.... ...XX... .X..X... ...X.... .XX.X... .XXXX... ..XXX...",
@@ -125,7 +163,7 @@ constexpr const char* ascii_sheet[] = {
     ".X...X.. ..XXX... .X..X... .X..X... ..XXX... .X...X.. .X...X.. ..XXX...",
     "........ ........ ..XX.... ........ ........ ........ ........ ........",
 
-    // 'p'      'q'      'r'      's'      't'      'u'      'v'      'w'
+    // 70 p     71 q     72 r     73 s     74 t     75 u     76 v     77 w
     "........ ........ ........ ........ ..X..... ........ ........ ........",
     "........ ........ ........ ........ ..X..... ........ ........ ........",
     ".XXXX... ..XXXX.. .X.XX... ..XXXX.. .XXXX... .X...X.. .X...X.. .X...X..",
@@ -135,90 +173,181 @@ constexpr const char* ascii_sheet[] = {
     ".X...... .....X.. .X...... .XXXX... ...XX... ..XX.X.. ...X.... ..X.X...",
     ".X...... .....X.. ........ ........ ........ ........ ........ ........",
 
-    // 'x'      'y'      'z'      '{'      '|'      '}'      '~'      box
+    // 78 x     79 y     7A z     7B {     7C |     7D }     7E ~     7F ⌂
     "........ ........ ........ ....X... ...X.... ..X..... ........ ........",
-    "........ ........ ........ ...X.... ...X.... ...X.... ........ ........",
-    ".X...X.. .X...X.. .XXXXX.. ...X.... ...X.... ...X.... ..XX..X. .XXXXX..",
+    "........ ........ ........ ...X.... ...X.... ...X.... ........ ...X....",
+    ".X...X.. .X...X.. .XXXXX.. ...X.... ...X.... ...X.... ..XX..X. ..X.X...",
     "..X.X... .X...X.. ....X... ..X..... ...X.... ....X... .X..XX.. .X...X..",
     "...X.... .X...X.. ...X.... ...X.... ...X.... ...X.... ........ .X...X..",
     "..X.X... ..XXXX.. ..X..... ...X.... ...X.... ...X.... ........ .X...X..",
     ".X...X.. .....X.. .XXXXX.. ....X... ...X.... ..X..... ........ .XXXXX..",
     "........ ..XXX... ........ ........ ........ ........ ........ ........",
-};
 
-// The letters of Finnish and Swedish texts beyond ASCII, and the two accented
-// letters of loan words, in the order of letter_codes.
-constexpr const char* letters_sheet[] = {
-    // 'ä'      'ö'      'å'      'Ä'      'Ö'      'Å'      'é'      'ü'
-    "..X.X... ..X.X... ..XXX... .X...X.. .X...X.. ..XXX... ....X... ..X.X...",
-    "........ ........ ..X.X... ...X.... ..XXX... ..X.X... ...X.... ........",
-    "..XXX... ..XXX... ..XXX... ..X.X... .X...X.. ..XXX... ..XXX... .X...X..",
-    ".....X.. .X...X.. .....X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X..",
-    "..XXXX.. .X...X.. ..XXXX.. .XXXXX.. .X...X.. .XXXXX.. .XXXXX.. .X...X..",
-    ".X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X.. .X...... .X..XX..",
-    "..XXXX.. ..XXX... ..XXXX.. .X...X.. ..XXX... .X...X.. ..XXXX.. ..XX.X..",
+    // 80 Ç     81 ü     82 é     83 â     84 ä     85 à     86 å     87 ç
+    "..XXX... ..X.X... ....X... ...X.... ..X.X... ..X..... ..XXX... ........",
+    ".X...X.. ........ ...X.... ..X.X... ........ ...X.... ..X.X... ........",
+    ".X...... .X...X.. ..XXX... ..XXX... ..XXX... ..XXX... ..XXX... ..XXXX..",
+    ".X...... .X...X.. .X...X.. .....X.. .....X.. .....X.. .....X.. .X......",
+    ".X...... .X...X.. .XXXXX.. ..XXXX.. ..XXXX.. ..XXXX.. ..XXXX.. .X......",
+    ".X...X.. .X..XX.. .X...... .X...X.. .X...X.. .X...X.. .X...X.. .X......",
+    "..XXX... ..XX.X.. ..XXXX.. ..XXXX.. ..XXXX.. ..XXXX.. ..XXXX.. ..XXXX..",
+    "...XX... ........ ........ ........ ........ ........ ........ ...XX...",
+
+    // 88 ê     89 ë     8A è     8B ï     8C î     8D ì     8E Ä     8F Å
+    "...X.... ..X.X... ..X..... ..X.X... ...X.... ..X..... .X...X.. ..XXX...",
+    "..X.X... ........ ...X.... ........ ..X.X... ...X.... ...X.... ..X.X...",
+    "..XXX... ..XXX... ..XXX... ..XX.... ..XX.... ..XX.... ..X.X... ..XXX...",
+    ".X...X.. .X...X.. .X...X.. ...X.... ...X.... ...X.... .X...X.. .X...X..",
+    ".XXXXX.. .XXXXX.. .XXXXX.. ...X.... ...X.... ...X.... .XXXXX.. .XXXXX..",
+    ".X...... .X...... .X...... ...X.... ...X.... ...X.... .X...X.. .X...X..",
+    "..XXXX.. ..XXXX.. ..XXXX.. ..XXX... ..XXX... ..XXX... .X...X.. .X...X..",
+    "........ ........ ........ ........ ........ ........ ........ ........",
+
+    // 90 É     91 æ     92 Æ     93 ô     94 ö     95 ò     96 û     97 ù
+    "....X... ........ ..XXXXX. ...X.... ..X.X... ..X..... ...X.... ..X.....",
+    ".XXXXX.. ........ .X.X.... ..X.X... ........ ...X.... ..X.X... ...X....",
+    ".X...... .XX.XX.. X..X.... ..XXX... ..XXX... ..XXX... .X...X.. .X...X..",
+    ".XXXX... ...X..X. XXXXXX.. .X...X.. .X...X.. .X...X.. .X...X.. .X...X..",
+    ".X...... .XXXXXX. X..X.... .X...X.. .X...X.. .X...X.. .X...X.. .X...X..",
+    ".X...... X..X.... X..X.... .X...X.. .X...X.. .X...X.. .X..XX.. .X..XX..",
+    ".XXXXX.. .XX.XXX. X..XXXX. ..XXX... ..XXX... ..XXX... ..XX.X.. ..XX.X..",
+    "........ ........ ........ ........ ........ ........ ........ ........",
+
+    // 98 ÿ     99 Ö     9A Ü     9B ¢     9C £     9D ¥     9E ₧     9F ƒ
+    "..X.X... .X...X.. ..X.X... ........ ...XX... .X...X.. XXX..... ....XX..",
+    "........ ..XXX... ........ ...X.... ..X..X.. ..X.X... X..X.X.. ...X....",
+    ".X...X.. .X...X.. .X...X.. ..XXXX.. ..X..... .XXXXX.. X..XXXX. ...X....",
+    ".X...X.. .X...X.. .X...X.. .X.X.... .XXXX... ...X.... XXX..X.. .XXXXX..",
+    ".X...X.. .X...X.. .X...X.. .X.X.... ..X..... .XXXXX.. X....X.. ...X....",
+    "..XXXX.. .X...X.. .X...X.. ..XXXX.. ..X..... ...X.... X....X.. ...X....",
+    ".....X.. ..XXX... ..XXX... ...X.... .XXXXXX. ...X.... X.....X. ...X....",
+    "..XXX... ........ ........ ........ ........ ........ ........ .XX.....",
+
+    // A0 á     A1 í     A2 ó     A3 ú     A4 ñ     A5 Ñ     A6 ª     A7 º
+    "....X... ....X... ....X... ....X... ..XX.X.. ..XX.X.. ..XX.... ..XXX...",
+    "...X.... ...X.... ...X.... ...X.... .X..X... .X..X... ....X... .X...X..",
+    "..XXX... ..XX.... ..XXX... .X...X.. .XXXX... .XX..X.. ..XXX... .X...X..",
+    ".....X.. ...X.... .X...X.. .X...X.. .X...X.. .X.X.X.. .X..X... ..XXX...",
+    "..XXXX.. ...X.... .X...X.. .X...X.. .X...X.. .X..XX.. ..XXX... ........",
+    ".X...X.. ...X.... .X...X.. .X..XX.. .X...X.. .X...X.. ........ .XXXXX..",
+    "..XXXX.. ..XXX... ..XXX... ..XX.X.. .X...X.. .X...X.. .XXXX... ........",
+    "........ ........ ........ ........ ........ ........ ........ ........",
+
+    // A8 ¿     A9 ⌐     AA ¬     AB ½     AC ¼     AD ¡     AE «     AF »
+    "...X.... ........ ........ .X...X.. .X...X.. ...X.... ........ ........",
+    "........ ........ ........ XX..X... XX..X... ........ ..X..X.. X..X....",
+    "...X.... ........ ........ .X.X.... .X.X.... ...X.... .X..X... .X..X...",
+    "..X..... .XXXXX.. .XXXXX.. ..X.XX.. ..X.X.X. ...X.... X..X.... ..X..X..",
+    ".X...... .X...... .....X.. .X....X. .X..X.X. ...X.... .X..X... .X..X...",
+    ".X...X.. .X...... .....X.. X....X.. X...XXX. ...X.... ..X..X.. X..X....",
+    "..XXX... ........ ........ ....X... ......X. ...X.... ........ ........",
+    "........ ........ ........ ....XXX. ......X. ........ ........ ........",
+
+    // B0 ░     B1 ▒     B2 ▓     B3 │     B4 ┤     B5 ╡     B6 ╢     B7 ╖
+    "X...X... X.X.X.X. .XXX.XXX ...X.... ...X.... ...X.... ..X.X... ........",
+    "..X...X. .X.X.X.X XX.XXX.X ...X.... ...X.... ...X.... ..X.X... ........",
+    "X...X... X.X.X.X. .XXX.XXX ...X.... ...X.... XXXX.... ..X.X... ........",
+    "..X...X. .X.X.X.X XX.XXX.X ...X.... XXXX.... ...X.... XXX.X... XXXXX...",
+    "X...X... X.X.X.X. .XXX.XXX ...X.... ...X.... XXXX.... ..X.X... ..X.X...",
+    "..X...X. .X.X.X.X XX.XXX.X ...X.... ...X.... ...X.... ..X.X... ..X.X...",
+    "X...X... X.X.X.X. .XXX.XXX ...X.... ...X.... ...X.... ..X.X... ..X.X...",
+    "..X...X. .X.X.X.X XX.XXX.X ...X.... ...X.... ...X.... ..X.X... ..X.X...",
+
+    // B8 ╕     B9 ╣     BA ║     BB ╗     BC ╝     BD ╜     BE ╛     BF ┐
+    "........ ..X.X... ..X.X... ........ ..X.X... ..X.X... ...X.... ........",
+    "........ ..X.X... ..X.X... ........ ..X.X... ..X.X... ...X.... ........",
+    "XXXX.... XXX.X... ..X.X... XXXXX... XXX.X... ..X.X... XXXX.... ........",
+    "...X.... ....X... ..X.X... ....X... ....X... XXXXX... ...X.... XXXX....",
+    "XXXX.... XXX.X... ..X.X... XXX.X... XXXXX... ........ XXXX.... ...X....",
+    "...X.... ..X.X... ..X.X... ..X.X... ........ ........ ........ ...X....",
+    "...X.... ..X.X... ..X.X... ..X.X... ........ ........ ........ ...X....",
+    "...X.... ..X.X... ..X.X... ..X.X... ........ ........ ........ ...X....",
+
+    // C0 └     C1 ┴     C2 ┬     C3 ├     C4 ─     C5 ┼     C6 ╞     C7 ╟
+    "...X.... ...X.... ........ ...X.... ........ ...X.... ...X.... ..X.X...",
+    "...X.... ...X.... ........ ...X.... ........ ...X.... ...X.... ..X.X...",
+    "...X.... ...X.... ........ ...X.... ........ ...X.... ...XXXXX ..X.X...",
+    "...XXXXX XXXXXXXX XXXXXXXX ...XXXXX XXXXXXXX XXXXXXXX ...X.... ..X.XXXX",
+    "........ ........ ...X.... ...X.... ........ ...X.... ...XXXXX ..X.X...",
+    "........ ........ ...X.... ...X.... ........ ...X.... ...X.... ..X.X...",
+    "........ ........ ...X.... ...X.... ........ ...X.... ...X.... ..X.X...",
+    "........ ........ ...X.... ...X.... ........ ...X.... ...X.... ..X.X...",
+
+    // C8 ╚     C9 ╔     CA ╩     CB ╦     CC ╠     CD ═     CE ╬     CF ╧
+    "..X.X... ........ ..X.X... ........ ..X.X... ........ ..X.X... ...X....",
+    "..X.X... ........ ..X.X... ........ ..X.X... ........ ..X.X... ...X....",
+    "..X.XXXX ..XXXXXX XXX.XXXX XXXXXXXX ..X.XXXX XXXXXXXX XXX.XXXX XXXXXXXX",
+    "..X..... ..X..... ........ ........ ..X..... ........ ........ ........",
+    "..XXXXXX ..X.XXXX XXXXXXXX XXX.XXXX ..X.XXXX XXXXXXXX XXX.XXXX XXXXXXXX",
+    "........ ..X.X... ........ ..X.X... ..X.X... ........ ..X.X... ........",
+    "........ ..X.X... ........ ..X.X... ..X.X... ........ ..X.X... ........",
+    "........ ..X.X... ........ ..X.X... ..X.X... ........ ..X.X... ........",
+
+    // D0 ╨     D1 ╤     D2 ╥     D3 ╙     D4 ╘     D5 ╒     D6 ╓     D7 ╫
+    "..X.X... ........ ........ ..X.X... ...X.... ........ ........ ..X.X...",
+    "..X.X... ........ ........ ..X.X... ...X.... ........ ........ ..X.X...",
+    "..X.X... XXXXXXXX ........ ..X.X... ...XXXXX ...XXXXX ........ ..X.X...",
+    "XXXXXXXX ........ XXXXXXXX ..XXXXXX ...X.... ...X.... ..XXXXXX XXXXXXXX",
+    "........ XXXXXXXX ..X.X... ........ ...XXXXX ...XXXXX ..X.X... ..X.X...",
+    "........ ...X.... ..X.X... ........ ........ ...X.... ..X.X... ..X.X...",
+    "........ ...X.... ..X.X... ........ ........ ...X.... ..X.X... ..X.X...",
+    "........ ...X.... ..X.X... ........ ........ ...X.... ..X.X... ..X.X...",
+
+    // D8 ╪     D9 ┘     DA ┌     DB █     DC ▄     DD ▌     DE ▐     DF ▀
+    "...X.... ...X.... ........ XXXXXXXX ........ XXXX.... ....XXXX XXXXXXXX",
+    "...X.... ...X.... ........ XXXXXXXX ........ XXXX.... ....XXXX XXXXXXXX",
+    "XXXXXXXX ...X.... ........ XXXXXXXX ........ XXXX.... ....XXXX XXXXXXXX",
+    "...X.... XXXX.... ...XXXXX XXXXXXXX ........ XXXX.... ....XXXX XXXXXXXX",
+    "XXXXXXXX ........ ...X.... XXXXXXXX XXXXXXXX XXXX.... ....XXXX ........",
+    "...X.... ........ ...X.... XXXXXXXX XXXXXXXX XXXX.... ....XXXX ........",
+    "...X.... ........ ...X.... XXXXXXXX XXXXXXXX XXXX.... ....XXXX ........",
+    "...X.... ........ ...X.... XXXXXXXX XXXXXXXX XXXX.... ....XXXX ........",
+
+    // E0 α     E1 ß     E2 Γ     E3 π     E4 Σ     E5 σ     E6 µ     E7 τ
+    "........ ..XXX... .XXXXX.. ........ .XXXXX.. ........ ........ ........",
+    "........ .X...X.. .X...... ........ .X...... ........ ........ ........",
+    "..XX.X.. .X..X... .X...... .XXXXX.. ..X..... ..XXXXX. .X...X.. .XXXXX..",
+    ".X..X... .X.XX... .X...... ..X.X... ...X.... .X..X... .X...X.. ...X....",
+    ".X..X... .X...X.. .X...... ..X.X... ..X..... .X...X.. .X...X.. ...X....",
+    ".X..X... .X...X.. .X...... ..X.X... .X...... .X...X.. .X..XX.. ...X....",
+    "..XX.X.. .X.XX... .X...... ..X..X.. .XXXXX.. ..XXX... .XXX.X.. ....XX..",
+    "........ .X...... ........ ........ ........ ........ .X...... ........",
+
+    // E8 Φ     E9 Θ     EA Ω     EB δ     EC ∞     ED φ     EE ε     EF ∩
+    "...X.... ..XXX... ..XXX... ...XX... ........ ........ ........ ........",
+    "..XXX... .X...X.. .X...X.. ..X..... ........ .....X.. ........ ..XXX...",
+    ".X.X.X.. .X...X.. .X...X.. ...X.... .XX.XX.. ..XXX... ..XXXX.. .X...X..",
+    ".X.X.X.. .XXXXX.. .X...X.. ..XXX... X..X..X. .X..XX.. .X...... .X...X..",
+    ".X.X.X.. .X...X.. ..X.X... .X...X.. X..X..X. .X.X.X.. .XXXX... .X...X..",
+    "..XXX... .X...X.. ..X.X... .X...X.. .XX.XX.. .XX..X.. .X...... .X...X..",
+    "...X.... ..XXX... XXX.XXX. ..XXX... ........ ..XXX... ..XXXX.. .X...X..",
+    "........ ........ ........ ........ ........ .X...... ........ ........",
+
+    // F0 ≡     F1 ±     F2 ≥     F3 ≤     F4 ⌠     F5 ⌡     F6 ÷     F7 ≈
+    "........ ...X.... .X...... ....X... ....XX.. ...X.... ........ ........",
+    ".XXXXX.. ...X.... ..XX.... ..XX.... ...X.... ...X.... ...X.... ..XX..X.",
+    "........ .XXXXX.. ....X... .X...... ...X.... ...X.... ........ .X..XX..",
+    ".XXXXX.. ...X.... ..XX.... ..XX.... ...X.... ...X.... .XXXXX.. ........",
+    "........ ...X.... .X...... ....X... ...X.... ...X.... ........ ..XX..X.",
+    ".XXXXX.. ........ ........ ........ ...X.... ...X.... ...X.... .X..XX..",
+    "........ .XXXXX.. .XXXX... .XXXX... ...X.... ...X.... ........ ........",
+    "........ ........ ........ ........ ...X.... .XX..... ........ ........",
+
+    // F8 °     F9 ∙     FA ·     FB √     FC ⁿ     FD ²     FE ■     FF nbsp
+    "..XX.... ........ ........ ....XXX. .XXX.... .XX..... ........ ........",
+    ".X..X... ........ ........ ....X... .X..X... ...X.... ........ ........",
+    ".X..X... ........ ........ ....X... .X..X... ..X..... ..XXXX.. ........",
+    "..XX.... ...XX... ...X.... X...X... .X..X... .XXX.... ..XXXX.. ........",
+    "........ ...XX... ........ .X..X... ........ ........ ..XXXX.. ........",
+    "........ ........ ........ ..X.X... ........ ........ ..XXXX.. ........",
+    "........ ........ ........ ...X.... ........ ........ ........ ........",
     "........ ........ ........ ........ ........ ........ ........ ........",
 };
 
-// Code page 437 bytes of the pictures of letters_sheet.
-constexpr unsigned char letter_codes[] = {132, 148, 134, 142, 153, 143, 130, 129};
-
-constexpr std::size_t ASCII_FIRST = 32;
-constexpr std::size_t BOX_CODE = 127;
-
-static_assert(std::size(ascii_sheet) == (BOX_CODE - ASCII_FIRST + 1) / GLYPHS_PER_BAND * GLYPH_ROWS);
-static_assert(std::size(letters_sheet) == GLYPH_ROWS);
-static_assert(std::size(letter_codes) == GLYPHS_PER_BAND);
-
-constexpr std::size_t length_of(const char* s) {
-  std::size_t n = 0;
-  while (s[n] != '\0') ++n;
-  return n;
-}
-
-// Row `row` of picture `index` of a band; a malformed sheet stops the build.
-constexpr std::uint8_t picture_row(const char* band_row, std::size_t index) {
-  if (length_of(band_row) != BAND_ROW_LENGTH) throw "a band row of the font has the wrong length";
-  std::uint8_t bits = 0;
-  for (std::size_t column = 0; column < 8; ++column) {
-    char pixel = band_row[index * 9 + column];
-    if (pixel != 'X' && pixel != '.') throw "a font picture holds something other than X and .";
-    if (pixel == 'X') bits = static_cast<std::uint8_t>(bits | (0x80 >> column));
-  }
-  return bits;
-}
-
-// Picture number `index` of a sheet (counted across its bands).
-template <std::size_t Rows>
-constexpr glyph picture(const char* const (&sheet)[Rows], std::size_t index) {
-  glyph g{};
-  std::size_t band = index / GLYPHS_PER_BAND;
-  for (std::size_t row = 0; row < GLYPH_ROWS; ++row)
-    g[row] = picture_row(sheet[band * GLYPH_ROWS + row], index % GLYPHS_PER_BAND);
-  return g;
-}
-
-constexpr std::array<glyph, 256> build_font() {
-  std::array<glyph, 256> font{};
-  const glyph box = picture(ascii_sheet, BOX_CODE - ASCII_FIRST);
-  for (glyph& g : font) g = box;
-  for (std::size_t code = ASCII_FIRST; code < BOX_CODE; ++code)
-    font[code] = picture(ascii_sheet, code - ASCII_FIRST);
-  for (std::size_t i = 0; i < std::size(letter_codes); ++i)
-    font[letter_codes[i]] = picture(letters_sheet, i);
-  // The PC shows byte 0 and the no-break space 255 as blanks, and blank cells
-  // of the text screen may hold either.
-  font[0] = glyph{};
-  font[255] = glyph{};
-  return font;
-}
-
-constexpr std::array<glyph, 256> font = build_font();
+constexpr std::array<font_sheet::glyph<GLYPH_ROWS>, 256> font = font_sheet::pictures<GLYPH_ROWS, 256>(sheet);
 
 }  // namespace
 
 const std::uint8_t* font_glyph(unsigned char c) { return font[c].data(); }
-
-const std::uint8_t* missing_glyph() { return font[BOX_CODE].data(); }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
+#include "platform/version.h"
 #include "platform/terminal/terminal_backend.h"
 #if VERTOLAN_HAS_WINDOW
 #include "platform/window/window_backend.h"
@@ -106,7 +107,7 @@ host_options parse_host_options(int argc, char** argv) {
       std::fputs(usage, stdout);
       std::exit(0);
     } else if (arg == "--version") {
-      std::puts("vertolan 1.3");
+      std::puts("vertolan " VERTOLAN_VERSION);
       std::exit(0);
     } else if (take_option("--adapter", argc, argv, i, value)) {
       if (!one_of(value, {"vga", "ega", "cga", "mcga", "hercules"}))

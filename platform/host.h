@@ -2,17 +2,9 @@
 // The ways out are in program_exit.h.
 #pragma once
 
-#include <string>
+#include "platform/host_options.h"
 
 namespace platform {
-
-struct host_options {
-  std::string adapter = "vga";        // what graphics detection reports
-  std::string graphics = "auto";      // how the terminal shows graphics
-  bool headless = false;              // keys from a script, no terminal
-  std::string display;                // "window", "terminal", or empty: chosen at start
-  std::string key_script;             // the script's text (UTF-8)
-};
 
 // Reads the command line. --help and --version print and exit 0; a wrong
 // option prints a line and the usage to stderr and exits 64.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/font8x8.h"
+#include "platform/font8x16.h"
 #include "platform/screen_state.h"
 
 namespace platform {
@@ -14,6 +14,7 @@ namespace {
 constexpr int COLUMNS = 80, ROWS = 25;
 constexpr std::uint8_t BLINK_BIT = 0x80;
 constexpr int HIDDEN_BIT = 0x20;
+static_assert(TEXT_CELL_HEIGHT == TEXT_FONT_HEIGHT, "a cell shows one glyph of the text font, row for row");
 
 std::uint8_t* cell_origin(std::vector<std::uint8_t>& image, int row, int column) {
   std::size_t offset = static_cast<std::size_t>(row * TEXT_CELL_HEIGHT) * TEXT_PICTURE_WIDTH +
@@ -21,14 +22,14 @@ std::uint8_t* cell_origin(std::vector<std::uint8_t>& image, int row, int column)
   return image.data() + offset;
 }
 
-// One cell: each of the 8 x 8 glyph's rows twice, foreground in bits 0 to 3 of
-// the attribute, background in bits 4 to 6.
+// One cell: the text font's glyph, foreground in bits 0 to 3 of the attribute,
+// background in bits 4 to 6.
 void render_cell(unsigned char c, std::uint8_t attribute, bool lit, std::uint8_t* top_left) {
-  const std::uint8_t* glyph = font_glyph(c);
+  const std::uint8_t* glyph = text_font_glyph(c);
   auto foreground = static_cast<std::uint8_t>(attribute & 0x0F);
   auto background = static_cast<std::uint8_t>((attribute >> 4) & 0x07);
   for (int y = 0; y < TEXT_CELL_HEIGHT; ++y) {
-    std::uint8_t bits = lit ? glyph[y / 2] : 0;
+    std::uint8_t bits = lit ? glyph[y] : 0;
     std::uint8_t* out = top_left + static_cast<std::ptrdiff_t>(y) * TEXT_PICTURE_WIDTH;
     for (int x = 0; x < TEXT_CELL_WIDTH; ++x) out[x] = (bits & (0x80 >> x)) != 0 ? foreground : background;
   }

@@ -16,7 +16,7 @@ inline constexpr int TEXT_PICTURE_WIDTH = 80 * TEXT_CELL_WIDTH;
 inline constexpr int TEXT_PICTURE_HEIGHT = 25 * TEXT_CELL_HEIGHT;
 
 // The text screen (4000 cell bytes) drawn steady, as a snapshot shows it: each
-// cell's glyph in the attribute's foreground (bits 0 to 3) on its background
+// cell's glyph of the text font (font8x16.h) in the attribute's foreground (bits 0 to 3) on its background
 // (bits 4 to 6); bit 7 (blinking) is drawn as if lit; no cursor.
 std::vector<std::uint8_t> render_text_screen(const std::uint8_t* cells);
 

@@ -19,7 +19,7 @@ text_screen_state& text_screen() { return screen; }
 static void blank_cells(int left, int top, int right, int bottom, int attribute) {
   for (int row = top; row <= bottom; ++row)
     for (int col = left; col <= right; ++col) {
-      int at = ((row - 1) * conio::SCREEN_COLUMNS + (col - 1)) * 2;
+      int at = conio::cell_offset(col, row);
       screen.cells[at] = ' ';
       screen.cells[at + 1] = static_cast<std::uint8_t>(attribute);
     }
@@ -32,12 +32,12 @@ static void set_mode(int mode) {
   screen.win_top = 1;
   screen.win_right = conio::SCREEN_COLUMNS;
   screen.win_bottom = conio::SCREEN_ROWS;
-  screen.attribute = 7;
+  screen.attribute = conio::GREY_ON_BLACK;
   screen.cursor_x = 1;
   screen.cursor_y = 1;
   screen.cursor_start = DEFAULT_CURSOR_START;
   screen.cursor_end = DEFAULT_CURSOR_END;
-  blank_cells(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS, 7);
+  blank_cells(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS, conio::GREY_ON_BLACK);
 }
 
 void reset_text_screen() { set_mode(conio::C80); }
@@ -45,7 +45,7 @@ void reset_text_screen() { set_mode(conio::C80); }
 // The graphics kit's return to text mode blanks the screen the way a mode set
 // does, but the console keeps its own window and attribute.
 void blank_for_text_mode() {
-  blank_cells(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS, 7);
+  blank_cells(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS, conio::GREY_ON_BLACK);
   screen.cursor_start = DEFAULT_CURSOR_START;
   screen.cursor_end = DEFAULT_CURSOR_END;
 }
@@ -63,7 +63,7 @@ static int window_height() { return screen.win_bottom - screen.win_top + 1; }
 
 static void scroll_window_up() {
   for (int row = screen.win_top; row < screen.win_bottom; ++row) {
-    int to = ((row - 1) * SCREEN_COLUMNS + (screen.win_left - 1)) * 2;
+    int to = cell_offset(screen.win_left, row);
     int from = to + SCREEN_COLUMNS * 2;
     std::memmove(&screen.cells[to], &screen.cells[from], window_width() * 2);
   }
@@ -89,7 +89,7 @@ static void put_char(unsigned char c) {
       return;
     default: break;
   }
-  int at = ((screen.cursor_y - 1) * SCREEN_COLUMNS + (screen.cursor_x - 1)) * 2;
+  int at = cell_offset(screen.cursor_x, screen.cursor_y);
   screen.cells[at] = c;
   screen.cells[at + 1] = static_cast<std::uint8_t>(screen.attribute);
   if (++screen.cursor_x > screen.win_right) {
@@ -177,7 +177,7 @@ int gettext(int left, int top, int right, int bottom, void* buf) {
   auto* out = static_cast<unsigned char*>(buf);
   int row_bytes = (right - left + 1) * 2;
   for (int row = top; row <= bottom; ++row, out += row_bytes)
-    std::memcpy(out, &screen.cells[((row - 1) * SCREEN_COLUMNS + left - 1) * 2], row_bytes);
+    std::memcpy(out, &screen.cells[cell_offset(left, row)], row_bytes);
   return 1;
 }
 
@@ -186,7 +186,7 @@ int puttext(int left, int top, int right, int bottom, const void* buf) {
   const auto* in = static_cast<const unsigned char*>(buf);
   int row_bytes = (right - left + 1) * 2;
   for (int row = top; row <= bottom; ++row, in += row_bytes)
-    std::memcpy(&screen.cells[((row - 1) * SCREEN_COLUMNS + left - 1) * 2], in, row_bytes);
+    std::memcpy(&screen.cells[cell_offset(left, row)], in, row_bytes);
   return 1;
 }
 

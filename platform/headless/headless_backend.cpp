@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/conio.h"
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
 #include "platform/png_image.h"
@@ -22,8 +23,8 @@ bool ends_with(const std::string& s, const char* suffix) {
 std::vector<std::uint8_t> text_snapshot() {
   std::string out;
   const auto& cells = text_screen().cells;
-  for (int row = 0; row < 25; ++row) {
-    for (int col = 0; col < 80; ++col) cp437::append_utf8(out, cells[(row * 80 + col) * 2]);
+  for (int row = 1; row <= conio::SCREEN_ROWS; ++row) {
+    for (int col = 1; col <= conio::SCREEN_COLUMNS; ++col) cp437::append_utf8(out, cells[conio::cell_offset(col, row)]);
     out += '\n';
   }
   return {out.begin(), out.end()};

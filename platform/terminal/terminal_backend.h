@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/backend.h"
-#include "platform/host.h"
+#include "platform/host_options.h"
 
 namespace platform {
 

@@ -48,7 +48,7 @@ class recording_backend : public platform::backend {
  private:
   static void smudge_row(int row) {
     auto& cells = platform::text_screen().cells;
-    for (int col = 0; col < conio::SCREEN_COLUMNS; ++col) cells[((row - 1) * 80 + col) * 2] = '#';
+    for (int col = 1; col <= conio::SCREEN_COLUMNS; ++col) cells[conio::cell_offset(col, row)] = '#';
   }
 
   std::vector<int> keys_;

@@ -9,6 +9,7 @@
 
 #include "formula/math_routines.h"
 #include "formula_support.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -28,12 +29,11 @@ struct value_case {
 class Evaluate : public ::testing::Test {
  protected:
   void SetUp() override {
-    undefined_flag = 0;
+    test_host::reset();
     baseline = live_node_count();
   }
   void TearDown() override {
-    undefined_flag = 0;
-    fail_node_allocation_after(-1);
+    test_host::reset();
     EXPECT_EQ(live_node_count(), baseline) << "nodes leaked";
   }
   // Checks the case on the tree as built and as folded.
@@ -358,7 +358,7 @@ TEST_F(Fold, NegativeConstantBasesTakeAnyWholeExponent) {
 TEST_F(Fold, FoldingNeitherSetsNorClearsTheFlag) {
   for (const char* formula : {"1/0", "2+3", "x*(1+1)"}) {
     formula_test::tree_ptr tree = build(formula);
-    for (std::int16_t before : {0, 1}) {
+    for (std::int16_t before : {std::int16_t{0}, std::int16_t{1}}) {
       undefined_flag = before;
       tree.reset(fold_constants(tree.release()));
       EXPECT_EQ(undefined_flag, before) << formula;

@@ -11,6 +11,7 @@
 #endif
 
 #include "formula/evaluate.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ class FpeHandler : public ::testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    undefined_flag = 0;
+    test_host::reset();
   }
-  void TearDown() override { undefined_flag = 0; }
+  void TearDown() override { test_host::reset(); }
 };
 
 // The fatal message goes to standard output; the death tests read stderr.

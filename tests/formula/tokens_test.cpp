@@ -94,8 +94,14 @@ TEST_F(PrepareFormula, AnEmptyPairOfBracketsPassesTheCheck) {
 
 class ReadToken : public ::testing::Test {
  protected:
-  void SetUp() override { baseline = live_node_count(); }
-  void TearDown() override { EXPECT_EQ(live_node_count(), baseline); }
+  void SetUp() override {
+    test_host::reset();
+    baseline = live_node_count();
+  }
+  void TearDown() override {
+    test_host::reset();
+    EXPECT_EQ(live_node_count(), baseline);
+  }
   // Reads one token of text in state; the node is released by the caller.
   expr_node* read(const char* text, std::int16_t state) {
     formula_cursor = text;
@@ -255,7 +261,6 @@ TEST_F(ReadToken, NoMemoryForTheNodeGivesNone) {
     EXPECT_EQ(token_state, AFTER_OPERATOR) << text;
     EXPECT_EQ(node_allocation_failed, 1) << text;
   }
-  fail_node_allocation_after(-1);
 }
 
 TEST(FunctionTable, NamesArePaddedAndLengthsAreTheirOwn) {

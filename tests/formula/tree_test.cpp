@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formula_support.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -13,11 +14,11 @@ using formula_test::shape;
 class TreeBuild : public ::testing::Test {
  protected:
   void SetUp() override {
-    undefined_flag = 0;
+    test_host::reset();
     baseline = live_node_count();
   }
   void TearDown() override {
-    fail_node_allocation_after(-1);
+    test_host::reset();
     EXPECT_EQ(live_node_count(), baseline) << "nodes leaked";
   }
   long baseline = 0;
@@ -147,5 +148,13 @@ TEST_F(TreeBuild, FreeTreeReleasesEveryNode) {
   free_tree(tree);
   EXPECT_EQ(live_node_count(), baseline);
 }
+
+// The checked build (asserts on, as in the sanitizer run) stops a release of none.
+#ifndef NDEBUG
+TEST(TreeBuildDeathTest, ReleasingNoneIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(free_tree(nullptr), "node != nullptr");
+}
+#endif
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "formula/tokens.h"
 #include "frontend/state.h"
 #include "platform/backend.h"
+#include "platform/conio.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/screen_state.h"
@@ -33,11 +34,11 @@ struct cells_view {
   std::string bytes;
   std::string row(int r, int first = 1, int last = 80) const {
     std::string out;
-    for (int col = first; col <= last; ++col) out += bytes.at(((r - 1) * 80 + col - 1) * 2);
+    for (int col = first; col <= last; ++col) out += bytes.at(static_cast<std::size_t>(conio::cell_offset(col, r)));
     return out;
   }
   int attribute(int col, int r) const {
-    return static_cast<unsigned char>(bytes.at(((r - 1) * 80 + col - 1) * 2 + 1));
+    return static_cast<unsigned char>(bytes.at(static_cast<std::size_t>(conio::cell_offset(col, r) + 1)));
   }
 };
 
@@ -79,11 +80,9 @@ class FormulaEntry : public ::testing::Test {
  protected:
   void SetUp() override {
     test_host::reset();
-    fail_node_allocation_after(-1);
     test_host::start_program();
   }
   void TearDown() override {
-    fail_node_allocation_after(-1);
     test_host::reset();
     for (int n = 0; n < 4; ++n) std::remove(snap_path(n).c_str());
   }
@@ -304,5 +303,14 @@ TEST_F(FormulaEntry, WithMemoryBackTheSameTextBuilds) {
   EXPECT_DOUBLE_EQ(value_at(slots[0].tree, 3.0), 9.0);
   expect_slot_invariants(0);
 }
+
+// The checked build stops a slot index beyond the seven.
+#ifndef NDEBUG
+TEST(FormulaEntryDeathTest, ASlotBeyondTheSevenIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test_host::reset();
+  for (int i : {-1, SLOT_COUNT}) EXPECT_DEATH(edit_formula(i), "SLOT_COUNT") << i;
+}
+#endif
 
 }  // namespace

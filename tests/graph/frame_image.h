@@ -1,7 +1,8 @@
 // Test support for the graph view: copies of the framebuffer, text stamps
 // drawn by the kit alone, and golden PNG images compared pixel for pixel.
 //
-// Goldens live in tests/data/graph/NAME.png. With VERTOLAN_UPDATE_GOLDEN=1 in
+// Goldens live in tests/data/graph/NAME.png (or another folder of tests/data
+// that the test names). With VERTOLAN_UPDATE_GOLDEN=1 in
 // the environment the comparison writes the picture it got as the new golden
 // instead. On a mismatch the picture it got is written to NAME.png.got in the
 // working directory (the build's test directory under ctest).
@@ -128,8 +129,8 @@ inline bool read_png(const std::string& path, frame_image& image, std::string& e
 
 // ---------------------------------------------------------------- Goldens
 
-inline std::string golden_path(const std::string& name) {
-  return std::string(VERTOLAN_TEST_DATA) + "/graph/" + name + ".png";
+inline std::string golden_path(const std::string& name, const std::string& folder) {
+  return std::string(VERTOLAN_TEST_DATA) + "/" + folder + "/" + name + ".png";
 }
 
 inline std::string first_differences(const frame_image& got, const frame_image& want, int& count) {
@@ -142,8 +143,9 @@ inline std::string first_differences(const frame_image& got, const frame_image& 
   return out.str();
 }
 
-inline void expect_matches_golden(const frame_image& got, const std::string& name) {
-  const std::string path = golden_path(name);
+inline void expect_matches_golden(const frame_image& got, const std::string& name,
+                                  const std::string& folder = "graph") {
+  const std::string path = golden_path(name, folder);
   const char* update = std::getenv("VERTOLAN_UPDATE_GOLDEN");
   if (update != nullptr && std::strcmp(update, "1") == 0) {
     EXPECT_TRUE(write_png(path, got)) << "cannot write " << path;

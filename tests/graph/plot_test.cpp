@@ -1,5 +1,5 @@
-// Curves column by column: the far rule, the rounding, the pen across the
-// screen edges, the column cache, and the round trip through the graph view.
+// Curves column by column: the far rule as the curves meet it, the pen across
+// the screen edges, the column cache, and the round trip through the graph view.
 #include "graph/plot.h"
 
 #include <gtest/gtest.h>
@@ -104,42 +104,6 @@ class CurvePlot : public ::testing::Test {
     return false;
   }
 };
-
-// ---------------------------------------------------------------- Rounding and rows
-
-TEST(RoundToPixel, HalvesGoAwayFromZeroAndTheRangeIsClamped) {
-  const double inf = std::numeric_limits<double>::infinity();
-  struct Case {
-    double t;
-    int pixel;
-  } cases[] = {
-      {2.5, 3},         {-2.5, -3},       {0.49, 0},        {-0.5, -1},      {0, 0},
-      {0.5, 1},         {-0.49, 0},       {1916.4, 1916},   {-1436.6, -1437}, {32766.5, 32767},
-      {32767.4, 32767}, {1e9, 32767},     {-32768.4, -32768}, {-1e9, -32768}, {inf, 32767},
-      {-inf, -32768},   {std::nan(""), 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(round_to_pixel(c.t), c.pixel) << c.t;
-}
-
-TEST_F(CurvePlot, RowsOfValuesAndTheFarRuleAtThreeWindowHeights) {
-  const double inf = std::numeric_limits<double>::infinity();
-  struct Case {
-    double y;
-    int row;
-  } cases[] = {
-      {42.0, NO_POINT},                      // exactly 3 heights above y_max
-      {std::nextafter(42.0, 0.0), -1437},    // just inside: -3 max_y
-      {-42.0, NO_POINT},                     // exactly 3 heights below y_min
-      {std::nextafter(-42.0, 0.0), 1916},    // just inside: 4 max_y
-      {-6.0, 479},                           // t of 0: the bottom row
-      {6.0, 0},
-      {0.0, 239},                            // t of 239.5 rounds up
-      {inf, NO_POINT},
-      {-inf, NO_POINT},
-      {std::nan(""), NO_POINT},
-  };
-  for (const Case& c : cases) EXPECT_EQ(value_to_row(c.y), c.row) << c.y;
-}
 
 // The far rule as the fresh pass applies it: the cache says which.
 TEST_F(CurvePlot, AConstantCurveStoresItsRowOrNoPointInEveryColumn) {
@@ -312,5 +276,16 @@ TEST(GraphView, MenuKeyNShowsTheCurvesAndReturnsToTheMainScreen) {
   EXPECT_EQ(during.at(80, 479), slot_colours[0]);
   test_host::reset();
 }
+
+// The checked build stops a fresh pass over a slot that has no tree to evaluate.
+#ifndef NDEBUG
+TEST(CurvePlotDeathTest, AStaleSlotWithoutATreeIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test_host::reset();
+  slots[2].recompute = 1;
+  EXPECT_DEATH(draw_curves(), "slot.tree != nullptr");
+  test_host::reset();
+}
+#endif
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "platform/bgi.h"
 #include "platform/cp437.h"
-#include "platform/font8x8.h"
+#include "platform/font8x16.h"
 #include "platform/png_image.h"
 #include "platform/text_picture.h"
 #include "platform/screen_state.h"
@@ -152,7 +152,7 @@ TEST(PngImage, TextCellsAreGlyphsInTheirColoursAtEightBySixteen) {
       {0, 0, 'A', 0x1E, 14, 1},               // yellow on blue
       {79, 24, static_cast<unsigned char>("ä"_cp[0]), 0x9C, 12, 1},  // the blink bit is not shown
       {40, 12, '8', 0x70, 0, 7},              // black on light grey
-      {10, 3, 0xB3, 0x0F, 15, 0},             // a character the font shows as its box
+      {10, 3, 0xB3, 0x0F, 15, 0},             // a line that runs to the cell's edges
   };
   std::vector<std::uint8_t> cells(4000);
   for (std::size_t i = 0; i < cells.size(); i += 2) {
@@ -166,10 +166,10 @@ TEST(PngImage, TextCellsAreGlyphsInTheirColoursAtEightBySixteen) {
   std::vector<std::uint8_t> image = platform::render_text_screen(cells.data());
   ASSERT_EQ(image.size(), 640u * 400u);
   for (const cell_case& c : cases) {
-    const std::uint8_t* glyph = platform::font_glyph(c.c);
+    const std::uint8_t* glyph = platform::text_font_glyph(c.c);
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 8; ++x) {
-        std::uint8_t expected = (glyph[y / 2] >> (7 - x)) & 1 ? c.foreground : c.background;
+        std::uint8_t expected = (glyph[y] >> (7 - x)) & 1 ? c.foreground : c.background;
         ASSERT_EQ(image_pixel(image, c.column * 8 + x, c.row * 16 + y), expected)
             << "cell " << c.column << "," << c.row << " pixel " << x << "," << y;
       }

@@ -2,22 +2,39 @@
 #include "support/test_host.h"
 
 #include "formula/evaluate.h"
+#include "formula/tokens.h"
+#include "formula/tree.h"
 #include "frontend/menu.h"
 #include "frontend/state.h"
 #include "platform/backend.h"
 #include "platform/bgi.h"
+#include "platform/conio.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/screen_state.h"
 
 namespace test_host {
 
+namespace {
+
+// The formula engine's globals as a fresh program has them.
+void reset_formula_engine() {
+  undefined_flag = 0;
+  token_state = AFTER_OPERATOR;
+  formula_cursor = nullptr;
+  fail_node_allocation_after(-1);
+  node_allocation_failed = 0;
+  build_out_of_memory = 0;
+}
+
+}  // namespace
+
 void reset() {
   platform::install_backend(nullptr);
   platform::reset_text_screen();
   platform::reset_graphics();
   reset_slots_and_window();
-  undefined_flag = 0;
+  reset_formula_engine();
   fail_screen_save_allocation = false;
 }
 
@@ -75,18 +92,18 @@ std::string row_text(int row, int first, int last) {
   std::string out;
   const auto& cells = platform::text_screen().cells;
   for (int col = first; col <= last; ++col)
-    out += static_cast<char>(cells[((row - 1) * 80 + col - 1) * 2]);
+    out += static_cast<char>(cells[conio::cell_offset(col, row)]);
   return out;
 }
 
 std::string row_utf8(int row, int first, int last) { return cp437::to_utf8(row_text(row, first, last)); }
 
 int attribute_at(int column, int row) {
-  return platform::text_screen().cells[((row - 1) * 80 + column - 1) * 2 + 1];
+  return platform::text_screen().cells[conio::cell_offset(column, row) + 1];
 }
 
 char char_at(int column, int row) {
-  return static_cast<char>(platform::text_screen().cells[((row - 1) * 80 + column - 1) * 2]);
+  return static_cast<char>(platform::text_screen().cells[conio::cell_offset(column, row)]);
 }
 
 }  // namespace test_host
