@@ -10,6 +10,8 @@ packages=(
   libvterm-dev tmux
   libmuparser-dev
   clang libclang-rt-14-dev
+  libsdl2-dev libx11-dev
+  xvfb xdotool x11-apps x11-utils imagemagick
 )
 
 missing=()
