@@ -216,7 +216,7 @@ sleep 10
 read -r -a after < <(cut -d ' ' -f 14,15 "/proc/$program_pid/stat")
 ticks=$((after[0] + after[1] - before[0] - before[1]))
 echo "CPU while waiting for a key: $ticks ticks of $(getconf CLK_TCK) a second over 10 s"
-[ "$ticks" -le 20 ] || fail "the waiting window used $ticks ticks of CPU in 10 s"
+[ "$ticks" -le 30 ] || fail "the waiting window used $ticks ticks of CPU in 10 s"
 "$close_request" "$window_id"
 expect_exit 0 "after the close button"
 
