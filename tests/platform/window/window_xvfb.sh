@@ -5,11 +5,11 @@
 # cursor blinking in its shape; a resize re-scaling; P and the close button
 # ending the run with exit 0; no CPU used while waiting; the choice of host
 # without --window; no display ending in one line and exit 1.
-# Usage: window_xvfb.sh VERTOLAN CLOSE_REQUEST. Skips (passes with a note)
+# Usage: window_xvfb.sh VERTOLAN X_HELPER. Skips (passes with a note)
 # only where the X tools are not installed.
 set -euo pipefail
 binary=$(realpath "$1")
-close_request=$(realpath "$2")
+x_helper=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 
 for tool in Xvfb xdotool xwd xwininfo convert compare identify; do
@@ -54,6 +54,8 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || fail "Xvfb gave no display number"
 export DISPLAY=":$(head -1 "$work/display")"
+# The Finnish letters on keys of their own, as a Finnish keyboard has them.
+"$x_helper" bind adiaeresis odiaeresis || fail "cannot put ä and ö on keys"
 
 # ---------------------------------------------------------------- The program
 
@@ -217,7 +219,7 @@ read -r -a after < <(cut -d ' ' -f 14,15 "/proc/$program_pid/stat")
 ticks=$((after[0] + after[1] - before[0] - before[1]))
 echo "CPU while waiting for a key: $ticks ticks of $(getconf CLK_TCK) a second over 10 s"
 [ "$ticks" -le 30 ] || fail "the waiting window used $ticks ticks of CPU in 10 s"
-"$close_request" "$window_id"
+"$x_helper" close "$window_id"
 expect_exit 0 "after the close button"
 
 # ---------------------------------------------------------------- No display
