@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/program_exit.h"
@@ -142,6 +144,20 @@ class window_backend final : public backend {
   Uint32 next_blink_ = 0;       // SDL ticks of the next change of phase
 };
 
+// SDL's drivers for the desktop's displays that are there, in SDL's own order;
+// empty when there is none. (Left to itself, SDL would fall back on a driver
+// that shows nothing, and the program would wait in a window nobody sees.)
+std::string display_drivers() {
+  std::string drivers;
+  for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += driver;
+  }
+  return drivers;
+}
+
 }  // namespace
 
 std::unique_ptr<backend> make_window_backend() {
@@ -152,6 +168,14 @@ std::unique_ptr<backend> make_window_backend() {
   // the changed band of the window is sent, and no GL stack is loaded where
   // it would render in software.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL_VIDEODRIVER in the environment still wins (the tests ask for "dummy").
+  std::string drivers = display_drivers();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (drivers.empty() && (asked == nullptr || *asked == '\0')) {
+    std::fputs("vertolan: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "vertolan: cannot open a window: %s\n", SDL_GetError());
     return nullptr;

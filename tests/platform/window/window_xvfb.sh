@@ -224,11 +224,14 @@ expect_exit 0 "after the close button"
 
 # ---------------------------------------------------------------- No display
 
-code=0
-env -u DISPLAY "$binary" --window >"$work/stdout" 2>"$work/stderr" || code=$?
-[ "$code" = 1 ] || fail "--window without a display: exit $code"
-[ "$(wc -l <"$work/stderr")" = 1 ] && grep -q '^vertolan: cannot open a window' "$work/stderr" \
-  || fail "--window without a display said: $(cat "$work/stderr")"
+# Refused by the program (no display named), and by SDL (its X11 driver asked for).
+for driver in "" x11; do
+  code=0
+  env -u DISPLAY SDL_VIDEODRIVER="$driver" timeout 20 "$binary" --window >"$work/stdout" 2>"$work/stderr" || code=$?
+  [ "$code" = 1 ] || fail "--window without a display (SDL_VIDEODRIVER=$driver): exit $code"
+  [ "$(wc -l <"$work/stderr")" = 1 ] && grep -q '^vertolan: cannot open a window' "$work/stderr" \
+    || fail "--window without a display (SDL_VIDEODRIVER=$driver) said: $(cat "$work/stderr")"
+done
 code=0
 "$binary" --terminal </dev/null >"$work/stdout" 2>"$work/stderr" || code=$?
 [ "$code" = 1 ] && grep -q 'standard input is not a terminal' "$work/stderr" \
