@@ -236,4 +236,7 @@ code=0
 "$binary" --terminal </dev/null >"$work/stdout" 2>"$work/stderr" || code=$?
 [ "$code" = 1 ] && grep -q 'standard input is not a terminal' "$work/stderr" \
   || fail "--terminal without a terminal: exit $code, $(cat "$work/stderr")"
+code=0
+"$binary" --window --terminal >"$work/stdout" 2>"$work/stderr" || code=$?
+[ "$code" = 64 ] || fail "--window with --terminal: exit $code, expected 64"
 echo "window test passed"
