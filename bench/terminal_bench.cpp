@@ -87,10 +87,10 @@ constexpr const char* seven_formulas =
 // itself: axes, ticks, labels, the dot grid and a curve in each slot colour.
 void draw_seven_curve_plot() {
   show_main_screen();
-  std::vector<platform::script_step> steps;
+  platform::key_script script;
   std::string error;
-  platform::parse_key_script(seven_formulas, steps, error);
-  platform::install_backend(platform::make_headless_backend(std::move(steps), [] {}));
+  platform::parse_key_script(seven_formulas, script, error);
+  platform::install_backend(platform::make_headless_backend(std::move(script), [] {}));
   for (int slot = 0; slot < SLOT_COUNT; ++slot) edit_formula(slot);
   platform::install_backend(nullptr);
   enter_graph_screen();

@@ -32,7 +32,9 @@ void start_graphics() {
   if (bgi::registerfarbgidriver(bgi::EGAVGA_driver_far) < 0)
     refuse("En saa grafiikkaohjainta käyttöön\n\r"_cp, platform::EXIT_FAILED);
   bgi::initgraph(&driver, &mode, "");
-  if (bgi::graphresult() != bgi::grOk) refuse("En pysty vaihtamaan grafiikkaa päälle\n\r"_cp, platform::EXIT_FAILED);
+  int result = bgi::graphresult();
+  if (result == bgi::grNoLoadMem) refuse_for_memory();
+  if (result != bgi::grOk) refuse("En pysty vaihtamaan grafiikkaa päälle\n\r"_cp, platform::EXIT_FAILED);
   graph_mode = static_cast<std::int16_t>(mode);
   max_x = static_cast<std::int16_t>(bgi::getmaxx());
   max_y = static_cast<std::int16_t>(bgi::getmaxy());
@@ -42,7 +44,7 @@ void start_graphics() {
 void allocate_screen_save() {
   if (screen_save == nullptr && !fail_screen_save_allocation)
     screen_save = new (std::nothrow) unsigned char[conio::SCREEN_BYTES];
-  if (screen_save == nullptr || fail_screen_save_allocation) refuse("Liian vähän muistia\n\r"_cp, platform::EXIT_NO_MEMORY);
+  if (screen_save == nullptr || fail_screen_save_allocation) refuse_for_memory();
 }
 
 void write_at(int column, int row, int attribute, const char* text) {
@@ -73,6 +75,8 @@ void draw_menu_lines() {
 }
 
 }  // namespace
+
+void refuse_for_memory() { refuse("Liian vähän muistia\n\r"_cp, platform::EXIT_NO_MEMORY); }
 
 void start_up() {
   start_graphics();

@@ -13,5 +13,9 @@ void run_menu();
 void do_menu_action(int key);
 void shut_down();
 
+// Ends the program as start-up does when memory runs out: the host given
+// back, "Liian vähän muistia" and exit code 2.
+[[noreturn]] void refuse_for_memory();
+
 // For tests: make the allocation of screen_save fail.
 extern bool fail_screen_save_allocation;

@@ -12,5 +12,7 @@ bool read_finite_number(const char* text, double& value);
 
 // Writes value into buffer (size bytes) with "%.4g", or with "%.3g" where
 // "%.4g" would need more than width characters, so that a field of width
-// cells shows the whole exponent. size must hold "%.4g" of any double (12).
+// cells shows the whole exponent. A finite value's text always reads back
+// finite: digits that rounded to nearest would leave the double range are
+// rounded toward zero. size must hold "%.4g" of any double (12).
 void format_offered_value(double value, int width, char* buffer, std::size_t size);

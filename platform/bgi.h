@@ -21,6 +21,7 @@ inline constexpr int VGAHI = 2;   // 640 x 480, 16 colours
 inline constexpr int grOk = 0;
 inline constexpr int grNotDetected = -2;
 inline constexpr int grInvalidDriver = -4;
+inline constexpr int grNoLoadMem = -5;  // no memory for the graphics screen
 
 // Justification for settextjustify.
 inline constexpr int LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2;
@@ -33,7 +34,8 @@ extern char EGAVGA_driver_far[];
 void detectgraph(int* driver, int* mode);
 // Registers a linked-in driver; returns the driver number or a negative error.
 int registerfarbgidriver(void* driver);
-// Enters graphics in the given driver and mode; graphresult() tells success.
+// Enters graphics in the given driver and mode; graphresult() tells success
+// (grNoLoadMem when no memory is left for the framebuffer).
 void initgraph(int* driver, int* mode, const char* path);
 // The result of the last kit operation that reports one (0 = grOk); reading it
 // resets it to grOk.

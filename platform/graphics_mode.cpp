@@ -1,6 +1,7 @@
 // The graphics kit's detection, initialisation and mode switching.
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 #include "platform/bgi.h"
 #include "platform/screen_state.h"
@@ -42,11 +43,17 @@ int registerfarbgidriver(void* driver) {
   return EGA;
 }
 
-static void set_size_for(int driver) {
+// False when no memory is left for the pixels.
+static bool set_size_for(int driver) {
   platform::frame.width = 640;
   platform::frame.height = driver == EGA ? 350 : 480;
-  platform::frame.pixels.assign(
-      static_cast<std::size_t>(platform::frame.width) * platform::frame.height, 0);
+  try {
+    platform::frame.pixels.assign(
+        static_cast<std::size_t>(platform::frame.width) * platform::frame.height, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 void initgraph(int* driver, int* mode, const char*) {
@@ -55,7 +62,10 @@ void initgraph(int* driver, int* mode, const char*) {
     return;
   }
   *mode = *driver == EGA ? EGAHI : VGAHI;
-  set_size_for(*driver);
+  if (!set_size_for(*driver)) {
+    last_result = grNoLoadMem;
+    return;
+  }
   initialised = true;
   setgraphmode(*mode);
   last_result = grOk;

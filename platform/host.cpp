@@ -1,14 +1,21 @@
 // Options and the choice of backend.
 #include "platform/host.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <unistd.h>
+#include <optional>
 
 #include "platform/bgi.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/version.h"
@@ -28,7 +35,8 @@ constexpr const char* usage =
     "                [--keys SCRIPT | --keys-file FILE] [--help] [--version]\n";
 
 [[noreturn]] void usage_error(const std::string& message) {
-  std::fprintf(stderr, "vertolan: %s\n%s", message.c_str(), usage);
+  report_error(message);
+  std::fputs(usage, stderr);
   std::exit(EXIT_USAGE);
 }
 
@@ -38,19 +46,78 @@ bool one_of(const std::string& value, std::initializer_list<const char*> allowed
   return false;
 }
 
+[[noreturn]] void unreadable_key_file(const std::string& path, int error) {
+  usage_error("cannot read key file " + path + ": " + std::strerror(error));
+}
+
+// The first of byte c in [from, end), or end.
+const char* find_byte(const char* from, const char* end, char c) {
+  const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+  return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
+// Appends the bytes of a key file that are keys: line breaks in a file are
+// layout. A key file may be tens of megabytes, so the runs between line
+// breaks are found and copied whole, each kind of break looked for again
+// only once it has been passed.
+void append_keys(std::string& script, const char* bytes, std::size_t size) {
+  const char* end = bytes + size;
+  const char* newline = find_byte(bytes, end, '\n');
+  const char* carriage_return = find_byte(bytes, end, '\r');
+  while (bytes < end) {
+    const char* stop = std::min(newline, carriage_return);
+    script.append(bytes, stop);
+    if (stop == end) break;
+    bytes = stop + 1;
+    if (newline == stop) newline = find_byte(bytes, end, '\n');
+    if (carriage_return == stop) carriage_return = find_byte(bytes, end, '\r');
+  }
+}
+
+// A key file's text. One that cannot be read (a folder opens, but does not
+// read) or that goes on beyond MAX_SCRIPT_BYTES (/dev/zero, a runaway pipe)
+// is refused with exit 64.
 std::string read_keys_file(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) usage_error("cannot read key file " + path);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) unreadable_key_file(path, errno);
   std::string script;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    for (std::size_t i = 0; i < got; ++i)  // line breaks in a file are layout, not keys
-      if (buffer[i] != '\n' && buffer[i] != '\r') script += buffer[i];
-  bool failed = std::ferror(file) != 0;  // a folder opens, but does not read
-  std::fclose(file);
-  if (failed) usage_error("cannot read key file " + path);
+  struct stat info {};
+  // A file's size is known: room for it at once, not by doubling.
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    script.reserve(std::min(static_cast<std::size_t>(info.st_size), MAX_SCRIPT_BYTES));
+  std::size_t total = 0;
+  static char buffer[1 << 16];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int error = errno;
+      ::close(fd);
+      unreadable_key_file(path, error);
+    }
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+    if (total > MAX_SCRIPT_BYTES) {
+      ::close(fd);
+      usage_error("key file " + path + " is longer than 64 MiB");
+    }
+    append_keys(script, buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
   return script;
+}
+
+// --help and --version: a text that cannot be written (a full disk, a closed
+// output) is an error, not a success.
+[[noreturn]] void print_and_exit(const char* text) {
+  bool ok = std::fputs(text, stdout) >= 0;
+  ok = std::fflush(stdout) == 0 && ok;
+  if (!ok) {
+    const int error = errno;  // before the message's allocations
+    report_error(std::string("cannot write to standard output: ") + std::strerror(error));
+    std::exit(EXIT_FAILED);
+  }
+  std::exit(0);
 }
 
 // The value of option name: "--name=value" or "--name value".
@@ -65,6 +132,14 @@ bool take_option(const char* name, int argc, char** argv, int& i, std::string& v
   if (i + 1 >= argc) usage_error(std::string("option ") + name + " needs a value");
   value = argv[++i];
   return true;
+}
+
+// The parsed script; a malformed one is refused before start-up.
+key_script parse_script(const std::string& text) {
+  key_script script;
+  std::string error;
+  if (!parse_key_script(text, script, error)) usage_error("bad key script: " + error);
+  return script;
 }
 
 int adapter_code(const std::string& name) {
@@ -100,15 +175,14 @@ std::unique_ptr<backend> make_shown_backend(const host_options& options) {
 
 host_options parse_host_options(int argc, char** argv) {
   host_options options;
+  std::optional<std::string> keys, keys_file;
   for (int i = 1; i < argc; ++i) {
     std::string value;
     std::string arg = argv[i];
     if (arg == "--help") {
-      std::fputs(usage, stdout);
-      std::exit(0);
+      print_and_exit(usage);
     } else if (arg == "--version") {
-      std::puts("vertolan " VERTOLAN_VERSION);
-      std::exit(0);
+      print_and_exit("vertolan " VERTOLAN_VERSION "\n");
     } else if (take_option("--adapter", argc, argv, i, value)) {
       if (!one_of(value, {"vga", "ega", "cga", "mcga", "hercules"}))
         usage_error("unknown adapter '" + value + "'");
@@ -122,25 +196,28 @@ host_options parse_host_options(int argc, char** argv) {
         usage_error("--window and --terminal exclude each other");
       options.display = arg.substr(2);
     } else if (take_option("--keys-file", argc, argv, i, value)) {
+      keys_file = value;
       options.headless = true;
-      options.key_script = read_keys_file(value);
     } else if (take_option("--keys", argc, argv, i, value)) {
+      keys = value;
       options.headless = true;
-      options.key_script = value;
     } else {
       usage_error("unknown option '" + arg + "'");
     }
   }
+  if (keys && keys_file) usage_error("--keys and --keys-file exclude each other");
+  if (keys) options.script = parse_script(*keys);
+  if (keys_file) options.script = parse_script(read_keys_file(*keys_file));
   return options;
 }
 
-void start_host(const host_options& options) {
+void start_host(host_options options) {
   set_adapter(adapter_code(options.adapter));
   if (options.headless) {
-    std::vector<script_step> steps;
-    std::string error;
-    if (!parse_key_script(options.key_script, steps, error)) usage_error("bad key script: " + error);
-    install_backend(make_headless_backend(std::move(steps)));
+    // A snapshot into a pipe whose reader has gone is a failed write (exit
+    // 4), not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    install_backend(make_headless_backend(std::move(options.script)));
     return;
   }
   std::unique_ptr<backend> shown = make_shown_backend(options);

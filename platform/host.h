@@ -6,12 +6,15 @@
 
 namespace platform {
 
-// Reads the command line. --help and --version print and exit 0; a wrong
-// option prints a line and the usage to stderr and exits 64.
+// Reads the command line and the key script. --help and --version print and
+// exit 0 (1 when the text cannot be written); a wrong option, --keys with
+// --keys-file, a key file that cannot be read or is longer than 64 MiB and a
+// malformed script print a line (and for options the usage) to stderr and
+// exit 64. May throw std::bad_alloc.
 host_options parse_host_options(int argc, char** argv);
 
-// Sets the adapter and installs the backend the options ask for. A malformed
-// key script is refused here, before start-up, with exit 64.
-void start_host(const host_options& options);
+// Sets the adapter and installs the backend the options ask for, taking the
+// script over. May throw std::bad_alloc.
+void start_host(host_options options);
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/headless/key_script.h"
+
 namespace platform {
 
 struct host_options {
@@ -11,7 +13,7 @@ struct host_options {
   std::string graphics = "auto";      // how the terminal shows graphics
   bool headless = false;              // keys from a script, no terminal
   std::string display;                // "window", "terminal", or empty: chosen at start
-  std::string key_script;             // the script's text (UTF-8)
+  key_script script;                  // the parsed script of a headless run
 };
 
 }  // namespace platform

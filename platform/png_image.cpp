@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <new>
 
 
 namespace platform {
@@ -25,7 +26,15 @@ namespace {
 
 void append_to_buffer(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
+  bool stored = true;
+  try {
+    out->insert(out->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    stored = false;
+  }
+  // No exception may cross libpng's C frames: its own error path ends the
+  // encoding instead (outside the handler, as it does not return).
+  if (!stored) png_error(png, "out of memory");
 }
 
 void no_flush(png_structp) {}
@@ -77,20 +86,14 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<st
   if (width <= 0 || height <= 0 ||
       pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return out;
+  // Made before libpng's structures, which would leak if this threw.
+  std::vector<png_byte> row(static_cast<std::size_t>(width + 1) / 2);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
-  std::vector<png_byte> row(static_cast<std::size_t>(width + 1) / 2);
   bool ok = info != nullptr && write_image(png, info, width, height, pixels.data(), row, out);
   png_destroy_write_struct(&png, &info);
   if (!ok) out.clear();
   return out;
-}
-
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace platform

@@ -13,11 +13,9 @@ namespace platform {
 extern const std::array<std::uint32_t, 16> ega_palette;
 
 // PNG file bytes of an image of palette indexes 0..15, rows from the top: a
-// 4-bit palette PNG of ega_palette. Empty when the size is not positive or
-// pixels holds fewer than width * height entries.
+// 4-bit palette PNG of ega_palette. Empty when the size is not positive,
+// pixels holds fewer than width * height entries or libpng fails inside;
+// std::bad_alloc when no memory is left for the result.
 std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<std::uint8_t>& pixels);
-
-// Writes bytes to path; false when the file cannot be written.
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/backend.h"
@@ -18,10 +19,16 @@ void exit_program(int code) {
 
 void exit_with_message(const char* text, int code) {
   if (backend* b = current_backend()) b->restore();
-  std::string line(text);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  std::string utf8 = cp437::to_utf8(line) + "\n";
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  // Character by character, so that a message about memory needs none: the
+  // UTF-8 form of one byte stays inside a small string.
+  std::size_t length = std::strlen(text);
+  while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) --length;
+  for (std::size_t i = 0; i < length; ++i) {
+    std::string utf8;
+    cp437::append_utf8(utf8, static_cast<unsigned char>(text[i]));
+    std::fputs(utf8.c_str(), stdout);
+  }
+  std::fputc('\n', stdout);
   std::fflush(stdout);
   std::exit(code);
 }

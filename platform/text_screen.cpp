@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "platform/backend.h"
@@ -148,22 +150,30 @@ void cputs(const char* text) {
   for (const char* p = text; *p != '\0'; ++p) put_char(static_cast<unsigned char>(*p));
 }
 
+// The program's texts fit the stack buffer; a longer one gets a buffer of its
+// own, and when no memory is left for that, only what fitted is written (a
+// console routine fails silently).
 int cprintf(const char* format, ...) {
   va_list args;
   va_start(args, format);
   va_list again;
   va_copy(again, args);
-  int size = std::vsnprintf(nullptr, 0, format, args);
+  char local[512];
+  int size = std::vsnprintf(local, sizeof local, format, args);
   va_end(args);
-  if (size < 0) {
-    va_end(again);
-    return size;
+  const char* text = local;
+  std::unique_ptr<char[]> longer;
+  if (size >= static_cast<int>(sizeof local)) {
+    longer.reset(new (std::nothrow) char[static_cast<std::size_t>(size) + 1]);
+    if (longer) {
+      std::vsnprintf(longer.get(), static_cast<std::size_t>(size) + 1, format, again);
+      text = longer.get();
+    }
   }
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, again);
   va_end(again);
-  text.resize(static_cast<std::size_t>(size));
-  for (char c : text) put_char(static_cast<unsigned char>(c));
+  if (size < 0) return size;
+  int shown = longer || size < static_cast<int>(sizeof local) ? size : static_cast<int>(sizeof local) - 1;
+  for (int i = 0; i < shown; ++i) put_char(static_cast<unsigned char>(text[i]));
   return size;
 }
 

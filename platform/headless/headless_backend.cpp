@@ -1,11 +1,15 @@
 // The headless backend and its snapshots.
 #include "platform/headless/headless_backend.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/conio.h"
 #include "platform/cp437.h"
+#include "platform/file_output.h"
+#include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/png_image.h"
 #include "platform/text_picture.h"
@@ -43,48 +47,61 @@ std::vector<std::uint8_t> png_snapshot() {
 
 class headless_backend final : public backend {
  public:
-  headless_backend(std::vector<script_step> steps, script_end_action on_end)
-      : steps_(std::move(steps)), on_end_(std::move(on_end)) {}
+  headless_backend(key_script script, script_end_action on_end)
+      : script_(std::move(script)), on_end_(std::move(on_end)) {}
 
   int wait_key() override {
-    while (next_ < steps_.size() && steps_[next_].is_snapshot) {
-      const std::string& path = steps_[next_++].path;
-      if (!write_snapshot(path)) {
-        std::fprintf(stderr, "vertolan: cannot write snapshot %s\n", path.c_str());
-        exit_program(EXIT_SNAPSHOT_FAILED);
-      }
-    }
-    if (next_ >= steps_.size()) {
+    write_due_snapshots();
+    if (next_key_ >= script_.keys.size()) {
       if (!on_end_) end_of_script();
       on_end_();
       return 0;
     }
-    return steps_[next_++].key;
+    return script_.keys[next_key_++];
   }
 
   void restore() override {}
 
  private:
-  std::vector<script_step> steps_;
-  std::size_t next_ = 0;
+  void write_due_snapshots() {
+    const auto& snapshots = script_.snapshots;
+    for (; next_snapshot_ < snapshots.size() && snapshots[next_snapshot_].before_key <= next_key_;
+         ++next_snapshot_) {
+      std::string path(script_.path_of(snapshots[next_snapshot_]));
+      if (!write_snapshot(path)) {
+        const int error = errno;  // before the message's allocations
+        report_error("cannot write snapshot " + path + ": " + std::strerror(error));
+        exit_program(EXIT_SNAPSHOT_FAILED);
+      }
+    }
+  }
+
+  key_script script_;
+  std::size_t next_key_ = 0;       // keys taken so far
+  std::size_t next_snapshot_ = 0;  // snapshots written so far
   script_end_action on_end_;
 };
 
 }  // namespace
 
 bool write_snapshot(const std::string& path) {
-  if (ends_with(path, ".cells")) {
-    const auto& cells = text_screen().cells;
-    return write_file(path, {cells.begin(), cells.end()});
+  try {
+    if (ends_with(path, ".cells")) {
+      const auto& cells = text_screen().cells;
+      return write_file(path, {cells.begin(), cells.end()});
+    }
+    if (ends_with(path, ".txt")) return write_file(path, text_snapshot());
+    std::vector<std::uint8_t> png = png_snapshot();
+    if (png.empty()) errno = ENOMEM;  // libpng fails inside only for want of memory
+    return !png.empty() && write_file(path, png);
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return false;
   }
-  if (ends_with(path, ".txt")) return write_file(path, text_snapshot());
-  std::vector<std::uint8_t> png = png_snapshot();
-  return !png.empty() && write_file(path, png);
 }
 
-std::unique_ptr<backend> make_headless_backend(std::vector<script_step> steps,
-                                               script_end_action on_end) {
-  return std::make_unique<headless_backend>(std::move(steps), std::move(on_end));
+std::unique_ptr<backend> make_headless_backend(key_script script, script_end_action on_end) {
+  return std::make_unique<headless_backend>(std::move(script), std::move(on_end));
 }
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/headless/key_script.h"
@@ -16,11 +15,13 @@ namespace platform {
 // may throw. Without one, the run ends with a message and exit code 3.
 using script_end_action = std::function<void()>;
 
-std::unique_ptr<backend> make_headless_backend(std::vector<script_step> steps,
-                                               script_end_action on_end = {});
+// A backend that plays script. A snapshot that cannot be written ends the
+// program with a message on stderr and exit code 4.
+std::unique_ptr<backend> make_headless_backend(key_script script, script_end_action on_end = {});
 
-// Writes the showing screen to path in the format its extension names;
-// false when the file cannot be written.
+// Writes the showing screen to path, whole or not at all (platform/file_output.h),
+// in the format its extension names; false with errno telling why when it
+// cannot be written, also for want of memory (ENOMEM).
 bool write_snapshot(const std::string& path);
 
 }  // namespace platform

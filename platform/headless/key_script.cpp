@@ -34,50 +34,101 @@ bool has_snapshot_extension(std::string_view path) {
   return false;
 }
 
-bool parse_name(std::string_view name, script_step& step, std::string& error) {
+// A part of the script as an error message quotes it: a name or path of any
+// length would make a message of any length.
+std::string quoted(std::string_view text) {
+  constexpr std::size_t longest = 80;
+  if (text.size() <= longest) return std::string(text);
+  return std::string(text.substr(0, longest)) + "...";
+}
+
+// Where the parsed steps go: the first pass over a script only counts them,
+// so that the second stores them in room of exactly their size (growth by
+// doubling would need up to three times that while it copies).
+struct step_sink {
+  key_script* out = nullptr;  // none while counting
+  std::size_t keys = 0, snapshots = 0, path_bytes = 0;
+
+  void key(int value) {
+    if (out != nullptr) out->keys.push_back(static_cast<std::uint16_t>(value));
+    ++keys;
+  }
+  void snapshot(std::string_view path) {
+    // The script is at most MAX_SCRIPT_BYTES, so every count fits 32 bits.
+    if (out != nullptr) {
+      out->snapshots.push_back({static_cast<std::uint32_t>(keys), static_cast<std::uint32_t>(path_bytes),
+                                static_cast<std::uint32_t>(path.size())});
+      out->paths += path;
+    }
+    ++snapshots;
+    path_bytes += path.size();
+  }
+};
+
+bool parse_name(std::string_view name, step_sink& sink, std::string& error) {
   if (name.substr(0, 5) == "snap ") {
     std::string_view path = name.substr(5);
     if (!has_snapshot_extension(path)) {
-      error = "snapshot path must end in .txt, .cells or .png: " + std::string(path);
+      error = "snapshot path must end in .txt, .cells or .png: " + quoted(path);
       return false;
     }
-    step.is_snapshot = true;
-    step.path = std::string(path);
+    sink.snapshot(path);
     return true;
   }
-  step.key = key_named(name);
-  if (step.key >= 0 || parse_hex_key(name, step.key)) return true;
-  error = "unknown key name <" + std::string(name) + ">";
+  int key = key_named(name);
+  if (key >= 0 || parse_hex_key(name, key)) {
+    sink.key(key);
+    return true;
+  }
+  error = "unknown key name <" + quoted(name) + ">";
   return false;
+}
+
+bool parse_character(std::string_view script, std::size_t& pos, step_sink& sink, std::string& error) {
+  std::size_t at = pos;
+  char32_t c = cp437::next_utf8(script, pos);
+  int code = c < 0x20 ? static_cast<int>(c) : cp437::from_unicode(c);
+  if (c == 0xFFFD || code < 0) {
+    error = "character without a code page 437 form at offset " + std::to_string(at);
+    return false;
+  }
+  sink.key(key_for_character(static_cast<unsigned char>(code)));
+  return true;
+}
+
+bool parse_steps(std::string_view script, step_sink& sink, std::string& error) {
+  std::size_t pos = 0;
+  while (pos < script.size()) {
+    if (script[pos] != '<') {
+      if (!parse_character(script, pos, sink, error)) return false;
+      continue;
+    }
+    std::size_t close = script.find('>', pos + 1);
+    if (close == std::string_view::npos) {
+      error = "unclosed '<' at offset " + std::to_string(pos);
+      return false;
+    }
+    if (!parse_name(script.substr(pos + 1, close - pos - 1), sink, error)) return false;
+    pos = close + 1;
+  }
+  return true;
 }
 
 }  // namespace
 
-bool parse_key_script(std::string_view script, std::vector<script_step>& steps, std::string& error) {
-  std::size_t pos = 0;
-  while (pos < script.size()) {
-    script_step step;
-    if (script[pos] == '<') {
-      std::size_t close = script.find('>', pos + 1);
-      if (close == std::string_view::npos) {
-        error = "unclosed '<' at offset " + std::to_string(pos);
-        return false;
-      }
-      if (!parse_name(script.substr(pos + 1, close - pos - 1), step, error)) return false;
-      pos = close + 1;
-    } else {
-      std::size_t at = pos;
-      char32_t c = cp437::next_utf8(script, pos);
-      int code = c < 0x20 ? static_cast<int>(c) : cp437::from_unicode(c);
-      if (c == 0xFFFD || code < 0) {
-        error = "character without a code page 437 form at offset " + std::to_string(at);
-        return false;
-      }
-      step.key = key_for_character(static_cast<unsigned char>(code));
-    }
-    steps.push_back(std::move(step));
+bool parse_key_script(std::string_view script, key_script& parsed, std::string& error) {
+  parsed = key_script{};
+  if (script.size() > MAX_SCRIPT_BYTES) {
+    error = "key script longer than 64 MiB";
+    return false;
   }
-  return true;
+  step_sink count;
+  if (!parse_steps(script, count, error)) return false;
+  parsed.keys.reserve(count.keys);
+  parsed.snapshots.reserve(count.snapshots);
+  parsed.paths.reserve(count.path_bytes);
+  step_sink store{&parsed};
+  return parse_steps(script, store, error);
 }
 
 }  // namespace platform

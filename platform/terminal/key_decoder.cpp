@@ -238,10 +238,29 @@ int letter_modifier(const csi_sequence& seq) {
   return seq.count == 1 ? seq.params[0] : 1;
 }
 
+// The answers to CSI 14 t (text area) and CSI 16 t (cell) in pixels.
+void record_window_report(const csi_sequence& seq, terminal_answers& answers) {
+  // Sizes beyond what the kernel's window size can hold are no answer.
+  if (seq.count < 3 || seq.params[1] <= 0 || seq.params[2] <= 0 || seq.params[1] > 65535 || seq.params[2] > 65535)
+    return;
+  if (seq.params[0] == 4) {
+    answers.text_area_height = seq.params[1];
+    answers.text_area_width = seq.params[2];
+  } else if (seq.params[0] == 6) {
+    answers.cell_height = seq.params[1];
+    answers.cell_width = seq.params[2];
+  }
+}
+
 int csi_key(const csi_sequence& seq, terminal_answers& answers) {
   if (seq.marker == '?' && seq.final == 'c') {  // primary device attributes
     answers.device_attributes = true;
     answers.sixel = answers.sixel || has_parameter(seq, 4);
+    ++answers.device_attributes_count;
+    return NO_KEY;
+  }
+  if (seq.marker == 0 && seq.final == 't') {  // window reports, never keys
+    record_window_report(seq, answers);
     return NO_KEY;
   }
   if (seq.marker != 0 || seq.intermediate) return NO_KEY;

@@ -23,6 +23,9 @@ inline constexpr int SEQUENCE_WAIT_MS = 100;
 struct terminal_answers {
   bool device_attributes = false;  // a primary device attributes (DA1) answer came
   bool sixel = false;              // that answer lists sixel graphics (parameter 4)
+  int device_attributes_count = 0; // DA1 answers so far (each query asked last is answered last)
+  int text_area_width = 0, text_area_height = 0;  // pixels, from CSI 4 ; height ; width t; 0 unknown
+  int cell_width = 0, cell_height = 0;            // pixels, from CSI 6 ; height ; width t; 0 unknown
 };
 
 class key_decoder {

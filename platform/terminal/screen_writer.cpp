@@ -123,10 +123,26 @@ std::vector<std::string> wrap_words(const std::string& text, int width) {
 
 }  // namespace
 
-void append_size_notice(int columns, int rows, std::string& out) {
+void append_black_terminal(int columns, int rows, colour_depth depth, std::string& out, bool text_follows) {
+  // Grey on black, as the PC's screen is cleared.
+  out += "\x1b[0;";
+  append_colour(out, depth, 7, false);
+  out += ';';
+  append_colour(out, depth, 0, true);
+  out += "m\x1b[2J";
+  for (int row = 0; row < rows; ++row) {
+    int first = text_follows && row < ROWS ? COLUMNS : 0;
+    if (first >= columns) continue;
+    append_cup(out, row, first);  // a fresh position each row: the last cell leaves a pending wrap
+    out.append(static_cast<std::size_t>(columns - first), ' ');
+  }
+}
+
+void append_size_notice(int columns, int rows, colour_depth depth, std::string& out) {
   std::string text = std::string("Ikkuna on liian pieni: tarvitaan 80 x 25, nyt ") + std::to_string(columns) +
-                     " x " + std::to_string(rows) + '.';
-  out += "\x1b[0m\x1b[?25l\x1b[2J";
+                     " x " + std::to_string(rows) + ". Ctrl-C lopettaa.";
+  out += "\x1b[?25l";
+  append_black_terminal(columns, rows, depth, out);
   std::vector<std::string> lines = wrap_words(text, columns);
   for (int i = 0; i < static_cast<int>(lines.size()) && i < rows; ++i) {
     append_cup(out, i, 0);

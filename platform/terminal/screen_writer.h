@@ -50,8 +50,17 @@ class screen_writer {
   int style_ = -1;                          // underline (0), block (1), unknown (-1)
 };
 
-// Appends a notice, on a cleared screen with the cursor hidden, that the
-// terminal of columns x rows is smaller than 80 x 25, broken into lines that fit.
-void append_size_notice(int columns, int rows, std::string& out);
+// Appends what turns every cell of a terminal of columns x rows black
+// (colours of the given depth), whatever the terminal's own background: the
+// screen is erased, and painted with black spaces for terminals whose erase
+// takes their default colour. Images are wiped with it. With text_follows,
+// the 80 x 25 cells are left unpainted, for the text screen drawn next.
+void append_black_terminal(int columns, int rows, colour_depth depth, std::string& out,
+                           bool text_follows = false);
+
+// Appends a notice, grey on a black screen with the cursor hidden, that the
+// terminal of columns x rows is smaller than 80 x 25 and that Ctrl-C quits,
+// broken into lines that fit.
+void append_size_notice(int columns, int rows, colour_depth depth, std::string& out);
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 // The backend of the user's terminal: each wait for a key first shows the
 // screen in force (the text screen by its changes, the framebuffer as an
 // image, or a notice when the window is too small), then reads and decodes
-// the terminal's bytes until a key is complete.
+// the terminal's bytes until a key is complete. The terminal's size is
+// measured when it is taken over and on every change, before anything is
+// drawn; where the kernel does not know its pixels, the terminal is asked.
 #include "platform/terminal/terminal_backend.h"
 
 #include <poll.h>
@@ -16,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
+#include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/terminal/graphics_choice.h"
 #include "platform/terminal/graphics_frame.h"
@@ -35,6 +39,9 @@ constexpr int NEEDED_COLUMNS = 80, NEEDED_ROWS = 25;
 // from start-up, when the environment did not tell the protocol.
 constexpr std::chrono::milliseconds ANSWER_WAIT{100};
 constexpr char DA1_QUERY[] = "\x1b[c";
+// The text area's and a cell's size in pixels. Terminals answer queries in
+// order, so the DA1 answer after them says that every answer there was has come.
+constexpr char PIXEL_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
 
 int milliseconds_between(steady::time_point from, steady::time_point to) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
@@ -49,8 +56,7 @@ class terminal_backend final : public backend {
         linux_console_(dialect == cursor_dialect::linux_console),
         protocol_(choose_protocol(options.graphics, env)),
         writer_(depth, dialect),
-        depth_(depth),
-        size_(measure_terminal()) {}
+        depth_(depth) {}
 
   int wait_key() override {
     take_over();
@@ -65,9 +71,9 @@ class terminal_backend final : public backend {
 
   void restore() override {
     if (!taken_) return;
-    // A DA1 answer still on its way would be typed into the shell.
-    if (protocol_ == graphics_protocol::undecided && !decoder_.answers().device_attributes)
-      swallow_device_attributes(std::max(milliseconds_between(steady::now(), started_ + ANSWER_WAIT), 0));
+    // Answers still on their way would be typed into the shell.
+    if (decoder_.answers().device_attributes_count < queries_asked_)
+      swallow_device_attributes(std::max(milliseconds_between(steady::now(), answers_due_), 0));
     give_back_terminal();
   }
 
@@ -83,51 +89,104 @@ class terminal_backend final : public backend {
     taken_ = true;
     started_ = steady::now();
     last_feed_ = started_;
-    if (protocol_ == graphics_protocol::undecided) write_to_terminal(DA1_QUERY);
+    measure();
+    if (!pixels_asked_ && protocol_ == graphics_protocol::undecided) ask(DA1_QUERY);
   }
+
+  // ------------------------------------------------------------ Size
+
+  // The size in cells now, and everything drawn anew at the next showing;
+  // the pixels asked for where the kernel does not have them.
+  void measure() {
+    size_ = measure_terminal();
+    showing_ = showing::unknown;
+    pixels_asked_ = size_.pixel_width <= 0 || size_.pixel_height <= 0;
+    if (pixels_asked_) ask(PIXEL_QUERIES);
+  }
+
+  // Sends queries that end in a DA1 query, and notes by when their answers are due.
+  void ask(const char* queries) {
+    write_to_terminal(queries);
+    ++queries_asked_;
+    answers_due_ = steady::now() + ANSWER_WAIT;
+  }
+
+  bool answers_pending() const {
+    return decoder_.answers().device_attributes_count < queries_asked_ && steady::now() < answers_due_;
+  }
+
+  // The size with its pixels, for placing an image: the answers to the pixel
+  // queries are waited for (a short while at most); a cell's size times the
+  // cells where the terminal told it, else its text area.
+  terminal_size image_size() {
+    while (pixels_asked_ && answers_pending())
+      read_input(std::max(milliseconds_between(steady::now(), answers_due_), 0));
+    terminal_size size = size_;
+    if (!pixels_asked_) return size;
+    const terminal_answers& a = decoder_.answers();
+    if (a.cell_width > 0 && a.cell_height > 0) {  // no larger than the kernel's fields could say
+      size.pixel_width = static_cast<int>(std::min(static_cast<long>(a.cell_width) * size.columns, 65535L));
+      size.pixel_height = static_cast<int>(std::min(static_cast<long>(a.cell_height) * size.rows, 65535L));
+    } else if (a.text_area_width > 0 && a.text_area_height > 0) {
+      size.pixel_width = a.text_area_width;
+      size.pixel_height = a.text_area_height;
+    }
+    return size;
+  }
+
+  bool too_small() const { return size_.columns < NEEDED_COLUMNS || size_.rows < NEEDED_ROWS; }
 
   // ------------------------------------------------------------ Showing
 
   void present() {
+    if (terminal_suspended()) stop_until_foreground();
+    if (terminal_suspended()) return;  // still in the background: the screen is the shell's
     std::string out;
-    bool too_small = size_.columns < NEEDED_COLUMNS || size_.rows < NEEDED_ROWS;
-    if (resized_ || (notice_showing_ && !too_small)) {
-      clear_screen(out);
-      resized_ = notice_showing_ = false;
-    }
-    if (too_small) {
-      if (!notice_showing_) append_size_notice(size_.columns, size_.rows, out);
-      notice_showing_ = true;
+    if (too_small()) {
+      if (showing_ != showing::notice) {
+        delete_images(out);
+        append_size_notice(size_.columns, size_.rows, depth_, out);
+        showing_ = showing::notice;
+      }
     } else if (framebuffer().graphics_showing) {
       present_graphics(out);
     } else {
-      if (image_showing_) clear_screen(out);
-      writer_.update(text_screen(), out);
+      present_text(out);
     }
     if (!out.empty()) write_to_terminal(out);
     note_kitty_images(kitty_images_);
   }
 
-  // Back to a blank terminal: no image, no trace of the text screen.
-  void clear_screen(std::string& out) {
+  void delete_images(std::string& out) {
     if (kitty_images_) out += KITTY_DELETE_IMAGES;
     kitty_images_ = false;
-    out += "\x1b[0m\x1b[2J";
-    writer_.forget();
-    image_showing_ = false;
+  }
+
+  // The text screen by its changes, on a terminal made black first where it
+  // showed anything else (the 80 x 25 cells are left to the writer then).
+  void present_text(std::string& out) {
+    if (showing_ != showing::text) {
+      delete_images(out);
+      append_black_terminal(size_.columns, size_.rows, depth_, out, true);
+      writer_.forget();
+      showing_ = showing::text;
+    }
+    writer_.update(text_screen(), out);
   }
 
   void present_graphics(std::string& out) {
     const framebuffer_state& frame = framebuffer();
-    if (image_showing_ && frame.pixels == image_pixels_) return;
+    if (showing_ == showing::image && frame.pixels == image_pixels_) return;
     graphics_protocol protocol = decided_protocol();
-    clear_screen(out);
+    terminal_size size = image_size();
+    delete_images(out);
+    append_black_terminal(size_.columns, size_.rows, depth_, out, false);
     if (protocol == graphics_protocol::kitty) {
       kitty_images_ = true;
       note_kitty_images(true);  // before the image goes out: a signal may come at any time
     }
-    out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size_, depth_);
-    image_showing_ = true;
+    out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size, depth_);
+    showing_ = showing::image;
     image_pixels_ = frame.pixels;
   }
 
@@ -150,8 +209,7 @@ class terminal_backend final : public backend {
     int ready = poll(fds, 2, timeout_ms);
     if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
       clear_resize_signal();
-      size_ = measure_terminal();
-      resized_ = true;
+      measure();
     }
     char buffer[4096];
     ssize_t got = 0;
@@ -167,7 +225,14 @@ class terminal_backend final : public backend {
     std::vector<int> keys;
     decoder_.feed(bytes, milliseconds_between(last_feed_, now), keys);
     last_feed_ = now;
-    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    if (!too_small()) {
+      keys_.insert(keys_.end(), keys.begin(), keys.end());
+      return;
+    }
+    // Keys typed while the notice shows could not be seen: dropped, all but
+    // Ctrl-C, which ends the program as P does.
+    for (int key : keys)
+      if (key == ctrl_letter_key('c')) exit_program(0);
   }
 
   // The terminal hung up: end as the hang-up signal ends the program.
@@ -187,10 +252,12 @@ class terminal_backend final : public backend {
   std::deque<int> keys_;                           // decoded, not yet taken
   screen_writer writer_;
   colour_depth depth_;
-  terminal_size size_;
-  bool resized_ = false;                           // the window changed since the last showing
-  bool notice_showing_ = false;                    // the size notice is on the screen
-  bool image_showing_ = false;                     // an image of the framebuffer is
+  terminal_size size_;                             // in cells, and pixels where the kernel knows them
+  bool pixels_asked_ = false;                      // the pixels are the terminal's answers to queries
+  int queries_asked_ = 0;                          // queries sent that end in DA1
+  steady::time_point answers_due_;                 // when the last queries' answers are given up
+  // What the terminal shows: unknown after a change of size or a stop.
+  enum class showing { unknown, notice, image, text } showing_ = showing::unknown;
   bool kitty_images_ = false;                      // kitty holds images of ours
   std::vector<std::uint8_t> image_pixels_;         // the framebuffer that image shows
 };

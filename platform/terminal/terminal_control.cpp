@@ -1,8 +1,11 @@
 // Raw mode and signals.
 //
 // Everything the give-back needs is prepared while taking over and kept in
-// one plain record, so that a signal handler can restore the terminal with
-// nothing but write() and tcsetattr(), which are async-signal-safe.
+// one plain record, so that a signal handler can restore the terminal, and
+// take it again after a stop, with nothing but async-signal-safe calls:
+// write(), tcgetattr(), tcsetattr(), tcgetpgrp(), sigaction(), sigprocmask()
+// and raise(). What must be drawn anew is told to the main loop through a
+// pipe, never drawn in a handler.
 #include "platform/terminal/terminal_control.h"
 
 #include <fcntl.h>
@@ -21,10 +24,15 @@ namespace platform {
 
 namespace {
 
-// Signals that end the program: the terminal is given back, then the signal
-// takes its course as it would have without us.
-constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGILL, SIGABRT};
-constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signals[0];
+// Signals whose default ends the process: the terminal is given back, then
+// the signal takes its course as it would have without us. The real-time
+// signals (which end the process too) are added at run time.
+constexpr int ending_signals[] = {
+    SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
+    SIGXFSZ, SIGSYS,  SIGTRAP, SIGSEGV, SIGBUS,  SIGILL,  SIGABRT, SIGFPE,  SIGIO,     SIGPWR,  SIGSTKFLT,
+};
+// Signals that stop the process: the terminal is given back first.
+constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 constexpr char kitty_delete[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
 // Colours off, cursor style back to the user's own, cursor shown, main screen back.
@@ -35,16 +43,17 @@ constexpr char take_over_sequence[] = "\x1b[?1049h\x1b[0m\x1b[2J";
 
 struct terminal_record {
   volatile std::sig_atomic_t taken;         // the terminal is ours to give back
+  volatile std::sig_atomic_t suspended;     // given back for a stop, to be taken again
   volatile std::sig_atomic_t kitty_images;  // kitty images may be showing
   int input_fd, output_fd;
   bool linux_console;
   termios saved;                            // the modes as we found them
   int resize_pipe[2];                       // read end, write end
-  struct sigaction previous[ending_signal_count];
+  struct sigaction previous[NSIG];          // the actions before ours, by signal number
   bool exit_hook_registered;
 };
 
-terminal_record record = {0, 0, -1, -1, false, {}, {-1, -1}, {}, false};
+terminal_record record = {0, 0, 0, -1, -1, false, {}, {-1, -1}, {}, false};
 
 void write_all(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -61,42 +70,23 @@ void write_all(int fd, const char* bytes, std::size_t size) {
   }
 }
 
-void on_ending_signal(int signal_number) {
-  give_back_terminal();
-  for (int i = 0; i < ending_signal_count; ++i)
-    if (ending_signals[i] == signal_number) sigaction(signal_number, &record.previous[i], nullptr);
-  // Blocked until the handler returns, then the previous action (the default
-  // one: end, or dump core) runs, as for a program that never caught it.
-  raise(signal_number);
-}
-
-void on_resize(int) {
-  int saved_errno = errno;
-  char byte = 1;
-  if (::write(record.resize_pipe[1], &byte, 1) < 0) {}  // full pipe: a change is pending anyway
-  errno = saved_errno;
-}
-
-sigset_t ending_signal_set() {
+// Every signal we handle: each handler runs with all of them blocked, so
+// none cuts another short.
+sigset_t handled_signal_set() {
   sigset_t set;
   sigemptyset(&set);
   for (int s : ending_signals) sigaddset(&set, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&set, s);
+  for (int s : stop_signals) sigaddset(&set, s);
+  sigaddset(&set, SIGCONT);
   sigaddset(&set, SIGWINCH);
   return set;
 }
 
-void install_handlers() {
-  struct sigaction action {};
-  action.sa_mask = ending_signal_set();  // handlers never interrupt each other
-  for (int i = 0; i < ending_signal_count; ++i) {
-    sigaction(ending_signals[i], nullptr, &record.previous[i]);
-    if (record.previous[i].sa_handler == SIG_IGN) continue;  // nohup and the like keep theirs
-    action.sa_handler = on_ending_signal;
-    sigaction(ending_signals[i], &action, nullptr);
-  }
-  action.sa_handler = on_resize;
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &action, nullptr);
+// Wakes the main loop to measure the terminal and draw everything again.
+void signal_redraw() {
+  char byte = 1;
+  if (::write(record.resize_pipe[1], &byte, 1) < 0) {}  // full pipe: a change is pending anyway
 }
 
 void set_raw_mode() {
@@ -109,6 +99,97 @@ void set_raw_mode() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(record.input_fd, TCSAFLUSH, &raw);
+}
+
+bool in_foreground() { return tcgetpgrp(record.input_fd) == getpgrp(); }
+
+// After a stop: the terminal is ours again only once we are in front of it
+// (a program continued in the background must leave the shell's screen be).
+// The modes are saved afresh, as the user may have changed them meanwhile.
+void take_again_if_in_foreground() {
+  if (!record.suspended || !in_foreground()) return;
+  tcgetattr(record.input_fd, &record.saved);
+  set_raw_mode();
+  write_all(record.output_fd, take_over_sequence, sizeof take_over_sequence - 1);
+  record.suspended = 0;
+  record.taken = 1;
+  signal_redraw();
+}
+
+// Lets the default action of signal_number (blocked while its handler runs)
+// happen now: the process stops here and goes on when continued. Where the
+// kernel discards the stop (an orphaned process group), it goes on at once.
+void stop_by_default(int signal_number) {
+  struct sigaction by_default {}, ours {};
+  by_default.sa_handler = SIG_DFL;
+  sigaction(signal_number, &by_default, &ours);
+  raise(signal_number);
+  sigset_t just_this, before;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  sigprocmask(SIG_UNBLOCK, &just_this, &before);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(signal_number, &ours, nullptr);
+}
+
+void give_back(bool for_a_stop);
+
+void on_ending_signal(int signal_number) {
+  give_back(false);
+  sigaction(signal_number, &record.previous[signal_number], nullptr);
+  // Blocked until the handler returns, then the previous action (the default
+  // one: end, or dump core) runs, as for a program that never caught it.
+  raise(signal_number);
+}
+
+void on_stop_signal(int signal_number) {
+  int saved_errno = errno;
+  give_back(true);
+  stop_by_default(signal_number);
+  take_again_if_in_foreground();
+  errno = saved_errno;
+}
+
+// Continued after a stop we did not see (SIGSTOP), or in front of the
+// terminal again after one we did: whatever the shell did to the terminal
+// meanwhile is undone and everything is drawn again.
+void on_continue(int) {
+  int saved_errno = errno;
+  if (record.suspended) {
+    take_again_if_in_foreground();
+  } else if (record.taken && in_foreground()) {
+    set_raw_mode();
+    signal_redraw();
+  }
+  errno = saved_errno;
+}
+
+void on_resize(int) {
+  int saved_errno = errno;
+  signal_redraw();
+  errno = saved_errno;
+}
+
+void install(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_mask = handled_signal_set();
+  action.sa_flags = flags;
+  action.sa_handler = handler;
+  sigaction(signal_number, nullptr, &record.previous[signal_number]);
+  void (*before)(int) = record.previous[signal_number].sa_handler;
+  if (before == SIG_IGN) return;  // nohup and the like keep theirs
+  // The program's own floating-point handler resumes after the faults it
+  // expects and ends the program through the host's way out itself.
+  if (signal_number == SIGFPE && before != SIG_DFL) return;
+  sigaction(signal_number, &action, nullptr);
+}
+
+void install_handlers() {
+  for (int s : ending_signals) install(s, on_ending_signal, 0);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) install(s, on_ending_signal, 0);
+  for (int s : stop_signals) install(s, on_stop_signal, SA_RESTART);
+  install(SIGCONT, on_continue, SA_RESTART);
+  install(SIGWINCH, on_resize, SA_RESTART);
 }
 
 bool open_resize_pipe() {
@@ -125,6 +206,7 @@ bool take_over_terminal(int input_fd, int output_fd, bool linux_console) {
   record.output_fd = output_fd;
   record.linux_console = linux_console;
   record.kitty_images = 0;
+  record.suspended = 0;
   record.taken = 1;
   if (!record.exit_hook_registered) record.exit_hook_registered = std::atexit(give_back_terminal) == 0;
   install_handlers();
@@ -133,19 +215,34 @@ bool take_over_terminal(int input_fd, int output_fd, bool linux_console) {
   return true;
 }
 
-void give_back_terminal() {
-  sigset_t blocked = ending_signal_set(), previous;
+namespace {
+
+void give_back(bool for_a_stop) {
+  sigset_t blocked = handled_signal_set(), previous;
   sigprocmask(SIG_BLOCK, &blocked, &previous);  // a signal now must not cut the give-back short
   if (record.taken) {
     record.taken = 0;
+    record.suspended = for_a_stop ? 1 : 0;
     if (record.kitty_images) write_all(record.output_fd, kitty_delete, sizeof kitty_delete - 1);
     const char* bytes = record.linux_console ? give_back_linux : give_back_xterm;
     write_all(record.output_fd, bytes, std::strlen(bytes));
     // Input not yet read (typed ahead, late answers to queries) is dropped
     // rather than left for the shell.
     tcsetattr(record.input_fd, TCSAFLUSH, &record.saved);
+  } else if (!for_a_stop) {
+    record.suspended = 0;  // stopped, then ended: nothing to take again
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+}  // namespace
+
+void give_back_terminal() { give_back(false); }
+
+bool terminal_suspended() { return record.suspended != 0; }
+
+void stop_until_foreground() {
+  if (record.suspended) raise(SIGTTOU);
 }
 
 namespace {

@@ -14,15 +14,27 @@ struct terminal_size {
 // Takes the terminal on input_fd (read) and output_fd (written) over: saves
 // its modes, sets raw mode (no echo, no line editing, Ctrl-C, Ctrl-Z and
 // Ctrl-\ as characters), enters the alternate screen and arranges for the
-// give-back at exit and on SIGTERM, SIGHUP, SIGQUIT, SIGINT and the crash
-// signals. linux_console picks that console's cursor sequences. Returns false,
-// changing nothing, when input_fd is not a terminal.
+// give-back at exit and on every catchable signal whose default ends the
+// process (the program then ends by that signal). A stop from outside
+// (SIGTSTP, SIGTTIN, SIGTTOU) gives the terminal back before stopping; on
+// continuing in the foreground the terminal is taken again and the resize
+// descriptor signals, so that everything is drawn anew. linux_console picks
+// that console's cursor sequences. Returns false, changing nothing, when
+// input_fd is not a terminal.
 bool take_over_terminal(int input_fd, int output_fd, bool linux_console);
 
-// Gives the terminal back: images deleted, colours, cursor style and
+// Gives the terminal back for good: images deleted, colours, cursor style and
 // visibility reset, the main screen back, the saved modes set. Safe in a
 // signal handler; does nothing when the terminal is not taken.
 void give_back_terminal();
+
+// Whether the terminal was given back for a stop and not yet taken again
+// (the program was continued in the background): nothing may be drawn.
+bool terminal_suspended();
+
+// Stops the program as the terminal stops a background program that wants
+// it; it goes on, the terminal taken again, once continued in the foreground.
+void stop_until_foreground();
 
 // Reads and drops input for at most ms milliseconds, or until an answer to a
 // DA1 query (ESC [ ? ... c) has gone by, so that a late answer does not reach
@@ -32,11 +44,15 @@ void swallow_device_attributes(int ms);
 // Whether kitty images may be on the screen (the give-back then deletes them).
 void note_kitty_images(bool shown);
 
-// A descriptor that becomes readable when the window size changed, and the
-// routine that empties it once the change has been handled.
+// A descriptor that becomes readable when the window size changed or the
+// terminal was taken again after a stop (either way: measure, draw it all),
+// and the routine that empties it once the change has been handled.
 int resize_signal_fd();
 void clear_resize_signal();
 
+// The size of the taken terminal as the kernel knows it: cells, and pixels
+// where the terminal told them (0 otherwise); 80 x 25 where even the cells
+// are unknown.
 terminal_size measure_terminal();
 
 // Writes bytes to the terminal: one write() unless the terminal takes less.

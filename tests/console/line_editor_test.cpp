@@ -58,13 +58,10 @@ class recording_backend : public platform::backend {
 };
 
 std::vector<int> keys_of(const std::string& script) {
-  std::vector<platform::script_step> steps;
+  platform::key_script parsed;
   std::string error;
-  if (!platform::parse_key_script(script, steps, error)) throw std::invalid_argument(error);
-  std::vector<int> keys;
-  for (const auto& step : steps)
-    if (!step.is_snapshot) keys.push_back(step.key);
-  return keys;
+  if (!platform::parse_key_script(script, parsed, error)) throw std::invalid_argument(error);
+  return {parsed.keys.begin(), parsed.keys.end()};
 }
 
 class LineEditor : public ::testing::Test {

@@ -197,6 +197,44 @@ TEST_F(CoordinateWindow, AMinimumMustLeaveRoomForAMaximum) {
   expect_window(179768e303, 179769e303, -6.0, 6.0);
 }
 
+// Every offered value reads back as a finite number, also at the ends of the
+// double range where its four digits rounded to nearest would overflow, so
+// Enter keeps a minimum there, and a maximum where rounding leaves it above
+// the new minimum. (179768e303 to 179769e303 both show as 1.797e+308: the
+// maximum then equals the minimum and must be typed, as in any window
+// narrower than four digits.)
+TEST_F(CoordinateWindow, OfferedValuesAtTheEndsOfTheRangeAreAccepted) {
+  constexpr double LARGEST = 1.7976931348623157e308;
+  struct Case {
+    view_rectangle window;
+    const char* offered[4];  // x_min, x_max, y_min, y_max as the fields show them
+    const char* keys[4];     // what is pressed in each field
+    view_rectangle kept;
+  } cases[] = {
+      {{-LARGEST, 0.0, 0.0, LARGEST},
+       {"-1.79e+308", "0         ", "0         ", "1.797e+308"},
+       {"<Enter>", "<Enter>", "<Enter>", "<Enter>"},
+       {-1.79e308, 0.0, 0.0, 1.797e308}},
+      {{-179769e303, -1e308, 1e308, 179769e303},
+       {"-1.79e+308", "-1e+308   ", "1e+308    ", "1.797e+308"},
+       {"<Enter>", "<Enter>", "<Enter>", "<Enter>"},
+       {-1.79e308, -1e308, 1e308, 1.797e308}},
+      {{179768e303, 179769e303, -179769e303, -179768e303},
+       {"1.797e+308", "1.797e+308", "-1.79e+308", "-1.79e+308"},
+       {"<Enter>", "<Esc>179769e303<Enter>", "<Enter>", "<Esc>-17e307<Enter>"},
+       {1.797e308, 179769e303, -1.79e308, -1.7e308}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offered[0]);
+    view_window = c.window;
+    run({"K", [&] { EXPECT_EQ(field(22, 23), c.offered[0]); }, c.keys[0],
+         [&] { EXPECT_EQ(field(22, 24), c.offered[1]); }, c.keys[1],
+         [&] { EXPECT_EQ(field(23, 23), c.offered[2]); }, c.keys[2],
+         [&] { EXPECT_EQ(field(23, 24), c.offered[3]); }, c.keys[3]});
+    expect_window(c.kept.x_min, c.kept.x_max, c.kept.y_min, c.kept.y_max);
+  }
+}
+
 TEST_F(CoordinateWindow, EverySlotWithAFormulaIsMarkedForRecomputation) {
   run({"1x<Enter>3sin(x)<Enter>7x^2<Enter>"});
   for (function_slot& slot : slots) slot.recompute = 0;  // as a plot leaves them

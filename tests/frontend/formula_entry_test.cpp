@@ -56,10 +56,10 @@ class hooked_backend : public platform::backend {
 
  private:
   static std::unique_ptr<platform::backend> headless_for(const std::string& script) {
-    std::vector<platform::script_step> steps;
+    platform::key_script parsed;
     std::string error;
-    if (!platform::parse_key_script(script, steps, error)) throw std::invalid_argument(error);
-    return platform::make_headless_backend(std::move(steps), [] { throw test_host::keys_used_up(); });
+    if (!platform::parse_key_script(script, parsed, error)) throw std::invalid_argument(error);
+    return platform::make_headless_backend(std::move(parsed), [] { throw test_host::keys_used_up(); });
   }
 
   std::unique_ptr<platform::backend> inner_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -48,7 +49,7 @@ TEST(FormatOfferedValue, FitsTenCellsWithoutLosingTheExponent) {
       {-1.234e10, "-1.234e+10"},     // exactly 10
       {-1.234e100, "-1.23e+100"},    // 11 with four digits
       {-4.9406564584124654e-324, "-4.94e-324"},
-      {-1.7976931348623157e308, "-1.8e+308"},
+      {-1.7976931348623157e308, "-1.79e+308"},  // "-1.8e+308" would read back as -inf
   };
   for (const Case& c : cases) {
     char buffer[12];
@@ -72,6 +73,49 @@ TEST(FormatOfferedValue, EveryOfferedTextReadsBackCloseToItsValue) {
     ASSERT_TRUE(read_finite_number(buffer, back)) << buffer;
     EXPECT_NEAR(back, v, std::fabs(v) * 5e-3) << buffer;
   }
+}
+
+// At the ends of the double range, rounding the shown digits to nearest can
+// name a number beyond it, which reads back as an infinity and so could never
+// be accepted: those digits are rounded toward zero.
+TEST(FormatOfferedValue, ValuesAtTheEndsOfTheRangeReadBackFinite) {
+  struct Case {
+    double value;
+    const char* offered;
+  } cases[] = {
+      {1.7976931348623157e308, "1.797e+308"},   // the largest double
+      {179769e303, "1.797e+308"},
+      {179768e303, "1.797e+308"},
+      {1.7975e308, "1.797e+308"},
+      {1.7974e308, "1.797e+308"},               // rounds down to nearest anyway
+      {1.796e308, "1.796e+308"},
+      {-1.7976931348623157e308, "-1.79e+308"},
+      {-179769e303, "-1.79e+308"},
+      {-179768e303, "-1.79e+308"},
+      {-1.7951e308, "-1.79e+308"},
+      {-1.794e308, "-1.79e+308"},
+      {-1.78e308, "-1.78e+308"},
+      {4.9406564584124654e-324, "4.941e-324"},  // the smallest denormal, both signs
+      {-4.9406564584124654e-324, "-4.94e-324"},
+      {2.2250738585072014e-308, "2.225e-308"},
+      {-2.2250738585072014e-308, "-2.23e-308"},
+  };
+  for (const Case& c : cases) {
+    char buffer[12];
+    format_offered_value(c.value, 10, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, c.offered) << c.value;
+    double back = 0.0;
+    ASSERT_TRUE(read_finite_number(buffer, back)) << buffer;
+    EXPECT_NEAR(back, c.value, std::fabs(c.value) * 1e-2) << buffer;
+    EXPECT_EQ(std::signbit(back), std::signbit(c.value)) << buffer;
+  }
+}
+
+// The rounding toward zero is confined to the formatting.
+TEST(FormatOfferedValue, LeavesTheRoundingDirectionAsItWas) {
+  char buffer[12];
+  format_offered_value(1.7976931348623157e308, 10, buffer, sizeof buffer);
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 }
 
 }  // namespace

@@ -32,12 +32,11 @@ class staged_backend : public platform::backend {
         steps_.emplace_back(*check);
         continue;
       }
-      std::vector<platform::script_step> keys;
+      platform::key_script keys;
       std::string error;
       if (!platform::parse_key_script(std::get<std::string>(s), keys, error))
         throw std::invalid_argument(error);
-      for (const platform::script_step& k : keys)
-        if (!k.is_snapshot) steps_.emplace_back(k.key);
+      for (std::uint16_t key : keys.keys) steps_.emplace_back(static_cast<int>(key));
     }
   }
 

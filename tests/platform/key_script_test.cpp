@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,35 +34,61 @@ TEST(KeyScript, CharactersAndNamedKeysBecomePcKeys) {
       {"☺⌂", {0x0001, 0x007F}},  // the glyphs a .txt snapshot shows for bytes 1 and 127
   };
   for (const KeyCase& c : cases) {
-    std::vector<platform::script_step> steps;
+    platform::key_script parsed;
     std::string error;
-    ASSERT_TRUE(platform::parse_key_script(c.script, steps, error)) << c.script << ": " << error;
-    std::vector<int> keys;
-    for (const auto& step : steps) {
-      EXPECT_FALSE(step.is_snapshot);
-      keys.push_back(step.key);
-    }
-    EXPECT_EQ(keys, c.keys) << c.script;
+    ASSERT_TRUE(platform::parse_key_script(c.script, parsed, error)) << c.script << ": " << error;
+    EXPECT_TRUE(parsed.snapshots.empty()) << c.script;
+    EXPECT_EQ(std::vector<int>(parsed.keys.begin(), parsed.keys.end()), c.keys) << c.script;
   }
 }
 
-TEST(KeyScript, SnapshotStepsKeepTheirPlaceAndPath) {
-  std::vector<platform::script_step> steps;
+TEST(KeyScript, SnapshotsKeepTheirPlaceAndPath) {
+  platform::key_script parsed;
   std::string error;
-  ASSERT_TRUE(platform::parse_key_script("N<snap out dir/g.png>P", steps, error)) << error;
-  ASSERT_EQ(steps.size(), 3u);
-  EXPECT_TRUE(steps[1].is_snapshot);
-  EXPECT_EQ(steps[1].path, "out dir/g.png");
-  EXPECT_EQ(steps[2].key, 0x1950);
+  ASSERT_TRUE(platform::parse_key_script("<snap a.txt>N<snap out dir/g.png><snap b.cells>P<snap z.png>",
+                                         parsed, error))
+      << error;
+  EXPECT_EQ(std::vector<int>(parsed.keys.begin(), parsed.keys.end()), (std::vector<int>{0x314E, 0x1950}));
+  struct Expected {
+    std::uint32_t before_key;
+    const char* path;
+  } expected[] = {{0, "a.txt"}, {1, "out dir/g.png"}, {1, "b.cells"}, {2, "z.png"}};
+  ASSERT_EQ(parsed.snapshots.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(parsed.snapshots[i].before_key, expected[i].before_key) << i;
+    EXPECT_EQ(parsed.path_of(parsed.snapshots[i]), expected[i].path) << i;
+  }
+}
+
+// A long script stays small: its keys take two bytes each, whatever names
+// they were written with.
+TEST(KeyScript, AScriptCostsTwoBytesAKey) {
+  std::string script;
+  for (int i = 0; i < 100000; ++i) script += "1<Enter><C-Left>x";
+  platform::key_script parsed;
+  std::string error;
+  ASSERT_TRUE(platform::parse_key_script(script, parsed, error)) << error;
+  ASSERT_EQ(parsed.keys.size(), 400000u);
+  EXPECT_LE(parsed.keys.capacity() * sizeof parsed.keys[0], 2 * parsed.keys.size());
+  EXPECT_EQ(parsed.keys[1], 0x1C0D);
+  EXPECT_EQ(parsed.keys[2], 0x7300);
+}
+
+TEST(KeyScript, AScriptBeyond64MiBIsRefused) {
+  std::string script(platform::MAX_SCRIPT_BYTES + 1, 'x');
+  platform::key_script parsed;
+  std::string error;
+  EXPECT_FALSE(platform::parse_key_script(script, parsed, error));
+  EXPECT_NE(error.find("64 MiB"), std::string::npos) << error;
 }
 
 TEST(KeyScript, MalformedScriptsAreRefusedWithAReason) {
   const char* bad[] = {"<Enter", "<Bogus>", "<snap x.jpg>", "<snap >", "€", "<0x12345>",
                        "<0xZZ>", "<C-1>", "\xC3"};
   for (const char* script : bad) {
-    std::vector<platform::script_step> steps;
+    platform::key_script parsed;
     std::string error;
-    EXPECT_FALSE(platform::parse_key_script(script, steps, error)) << script;
+    EXPECT_FALSE(platform::parse_key_script(script, parsed, error)) << script;
     EXPECT_FALSE(error.empty()) << script;
   }
 }

@@ -66,6 +66,35 @@ check "graph on EGA" 0 $?
 
 "$vertolan" --help >/dev/null; check "--help" 0 $?
 "$vertolan" --version >/dev/null; check "--version" 0 $?
+for option in --help --version; do
+  "$vertolan" $option >/dev/full 2>"$work/err"
+  check "$option into a full device" 1 $?
+  grep -q "^vertolan: cannot write to standard output: No space left on device$" "$work/err" ||
+    { echo "FAIL: $option message: '$(cat "$work/err")'"; failures=$((failures + 1)); }
+done
+
+printf 'P' > "$work/p.keys"
+for both in "--keys P --keys-file $work/p.keys" "--keys-file $work/p.keys --keys P" "--keys= --keys-file $work/p.keys"; do
+  # shellcheck disable=SC2086
+  "$vertolan" $both >/dev/null 2>"$work/err"
+  check "refused: $both" 64 $?
+  grep -q "^vertolan: --keys and --keys-file exclude each other$" "$work/err" ||
+    { echo "FAIL: message for $both: '$(head -1 "$work/err")'"; failures=$((failures + 1)); }
+done
+
+mkdir "$work/locked"
+printf 'P' > "$work/locked/k.keys"
+chmod 000 "$work/locked/k.keys"
+unreadable=("$work/missing.keys:No such file or directory" "$work:Is a directory")
+# root reads any file, so permissions can only be tested as another user
+[ "$(id -u)" != 0 ] && unreadable+=("$work/locked/k.keys:Permission denied")
+for entry in "${unreadable[@]}"; do
+  path=${entry%%:*}
+  "$vertolan" --keys-file "$path" >/dev/null 2>"$work/err"
+  check "unreadable key file $path" 64 $?
+  [ "$(head -1 "$work/err")" = "vertolan: cannot read key file $path: ${entry#*:}" ] ||
+    { echo "FAIL: key file message: '$(head -1 "$work/err")'"; failures=$((failures + 1)); }
+done
 
 echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Smoke test of vertolan in a real terminal, tmux: the main screen in its
 # colours, formula entry with the keys tmux sends, the graph view as braille
-# art and back, a too small window and back, and P giving the pane back. Skips (passes with a note) where tmux is not installed.
+# art and back, a too small window and back, and P giving the pane back; the
+# first frame in 80 x 24 (the notice; keys dropped, Ctrl-C quits) and in
+# 200 x 60 (black beyond the screen, braille art filling the pane); a stop and
+# continue from a shell. Skips (passes with a note) where tmux is not installed.
 set -euo pipefail
 binary=$(realpath "$1")
 
@@ -12,10 +15,14 @@ fi
 
 socket="vertolan-smoke-$$"
 work=$(mktemp -d)
-tmux_() { tmux -u -L "$socket" -f /dev/null "$@"; }
+# No status line: the pane is the whole window, of the size asked for.
+printf 'set -g status off\n' > "$work/tmux.conf"
+tmux_() { tmux -u -L "$socket" -f "$work/tmux.conf" "$@"; }
 trap 'tmux_ kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
-pane() { tmux_ capture-pane -p "$@"; }
+target=main  # the session the checks look at
+pane() { tmux_ capture-pane -p -t "$target" "$@"; }
+keys() { tmux_ send-keys -t "$target" "$@"; }
 # Whether the pane's text (with -e: and its colours) holds the text.
 shows() { local text; text=$(pane "${@:2}"); [[ "$text" == *"$1"* ]]; }
 
@@ -30,6 +37,15 @@ wait_for() {
   exit 1
 }
 
+# The processes whose parent is $1 (from /proc: no procps needed).
+children_of() {
+  local stat pid comm state ppid
+  for stat in /proc/[0-9]*/stat; do
+    read -r pid comm state ppid _ < "$stat" 2>/dev/null || continue
+    if [[ "$ppid" == "$1" ]]; then echo "$pid"; fi
+  done
+}
+
 expect_absent() {
   if shows "$1"; then
     echo "FAIL: the pane still shows: $1"
@@ -38,7 +54,7 @@ expect_absent() {
   fi
 }
 
-tmux_ new-session -d -x 100 -y 30 \
+tmux_ new-session -d -s main -x 100 -y 30 \
   "env TERM=tmux-256color COLORTERM=truecolor '$binary' --graphics symbols; echo \"exit status \$?\"; sleep 60"
 wait_for "V E R T O L A N"
 wait_for "Koordinaatisto: X: -8.000 - 8.000  Y: -6.000 - 6.000"
@@ -48,21 +64,21 @@ shows $'\e[38;2;255;255;85mV E R T O L A N' -e || { echo "FAIL: title not in yel
 shows $'\e[38;2;85;85;255m 2)' -e || { echo "FAIL: slot 2 label not in light blue"; pane -e | sed -n 7p | cat -v; exit 1; }
 
 # Break keys are keystrokes: the program stays.
-tmux_ send-keys C-c C-z 'C-\' x
+keys C-c C-z 'C-\' x
 sleep 0.3
 wait_for "V E R T O L A N"
 
 # Formula entry with the keys tmux sends: Ctrl-Left, Insert, Home, End.
-tmux_ send-keys 1 'sin(x)+2' C-Left IC '3*' Home Right Right Right 'h' End Enter
+keys 1 'sin(x)+2' C-Left IC '3*' Home Right Right Right 'h' End Enter
 wait_for "1) sinh(x)+3*2"
 expect_absent "2) sinh"
 
 # The graph view as braille art, then Esc back to the very same screen.
 pane > "$work/text.txt"
-tmux_ send-keys N
+keys N
 wait_for "⡇"  # the vertical axis
 expect_absent "V E R T O L A N"
-tmux_ send-keys Escape
+keys Escape
 wait_for "V E R T O L A N"
 sleep 0.2
 pane > "$work/back.txt"
@@ -74,9 +90,9 @@ fi
 
 # Too small, then large enough again: the same screen.
 pane > "$work/before.txt"
-tmux_ resize-window -x 60 -y 20
+tmux_ resize-window -t "$target" -x 60 -y 20
 wait_for "Ikkuna on liian pieni"
-tmux_ resize-window -x 100 -y 30
+tmux_ resize-window -t "$target" -x 100 -y 30
 wait_for "V E R T O L A N"
 sleep 0.2
 pane > "$work/after.txt"
@@ -87,7 +103,91 @@ if ! cmp -s "$work/before.txt" "$work/after.txt"; then
 fi
 
 # P ends the program and leaves the alternate screen.
-tmux_ send-keys p
+keys p
 wait_for "exit status 0"
 expect_absent "V E R T O L A N"
+
+# ---- The first frame in a default 80 x 24 pane: the notice, never the screen.
+target=small
+tmux_ new-session -d -s small -x 80 -y 24 \
+  "env TERM=tmux-256color '$binary'; echo \"exit status \$?\"; sleep 60"
+wait_for "Ikkuna on liian pieni"
+wait_for "Ctrl-C lopettaa"
+shows "nyt 80 x 24" || { echo "FAIL: the notice does not name 80 x 24"; pane; exit 1; }
+expect_absent "V E R T O L A N"
+keys p 1 Escape  # dropped: P does not quit here
+sleep 0.3
+expect_absent "exit status"
+tmux_ resize-window -t small -x 80 -y 25
+wait_for "V E R T O L A N"
+expect_absent "1) "$'\n'  # nothing was typed into slot 1
+tmux_ resize-window -t small -x 80 -y 24
+wait_for "Ikkuna on liian pieni"
+keys C-c
+wait_for "exit status 0"
+
+# ---- The first frame in 200 x 60: black beyond the screen; the graph fills the pane.
+target=large
+tmux_ new-session -d -s large -x 200 -y 60 \
+  "env TERM=tmux-256color COLORTERM=truecolor '$binary' --graphics symbols; echo \"exit status \$?\"; sleep 60"
+wait_for "V E R T O L A N"
+sleep 0.2
+colours=$(pane -e -N)
+if [[ "$colours" != $'\e[38;2;255;255;255m\e[48;2;0;0;0m'* || "$colours" == *$'\e[49m'* || "$colours" == *$'\e[0m'* ]]; then
+  echo "FAIL: cells of the pane are not black"
+  pane -e -N | cat -v | head -30
+  exit 1
+fi
+keys 1 x Enter N
+wait_for "⡇"
+# The vertical axis runs down the whole picture: 160 x 60 cells of 8 x 16
+# pixels (no pixel size known), centred at column 80 of the art.
+art_rows=$(pane | grep -c '[^ ]' || true)
+if (( art_rows < 59 )); then
+  echo "FAIL: braille art on $art_rows rows of 60"
+  pane
+  exit 1
+fi
+widest=$(pane | LC_ALL=C.UTF-8 wc -L)
+if (( widest < 150 )); then
+  echo "FAIL: braille art $widest columns wide in 200"
+  pane
+  exit 1
+fi
+keys Escape
+wait_for "V E R T O L A N"
+keys p
+wait_for "exit status 0"
+
+# ---- Stop and continue from a shell: the shell's screen while stopped, ours again after fg.
+target=job
+tmux_ new-session -d -s job -x 100 -y 30 "env -i PATH=\"\$PATH\" TERM=tmux-256color PS1='shell\$ ' bash --norc --noprofile -i"
+wait_for 'shell$'
+keys "clear; echo before the program; '$binary'" Enter
+wait_for "V E R T O L A N"
+keys 1 'sin(x)' Enter
+wait_for "1) sin(x)"
+sleep 0.2
+pane > "$work/running.txt"
+shell_pid=$(tmux_ display-message -p -t job '#{pane_pid}')
+program_pid=$(children_of "$shell_pid")
+kill -TSTP "$program_pid"
+wait_for "Stopped"
+wait_for "before the program"
+expect_absent "V E R T O L A N"
+keys "stty -a | grep -o ' echo '" Enter  # the shell's modes are back
+wait_for " echo "
+keys fg Enter
+wait_for "V E R T O L A N"
+sleep 0.3
+pane > "$work/continued.txt"
+if ! cmp -s "$work/running.txt" "$work/continued.txt"; then
+  echo "FAIL: the screen after fg differs"
+  diff "$work/running.txt" "$work/continued.txt" || true
+  exit 1
+fi
+keys p
+wait_for 'shell$'
+expect_absent "V E R T O L A N"
+
 echo "tmux smoke test passed"

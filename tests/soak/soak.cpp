@@ -135,15 +135,13 @@ class soak_backend final : public platform::backend {
 
  private:
   static std::vector<int> parse(const std::string& script) {
-    std::vector<platform::script_step> steps;
+    platform::key_script parsed;
     std::string error;
-    if (!platform::parse_key_script(script, steps, error)) {
+    if (!platform::parse_key_script(script, parsed, error)) {
       std::fprintf(stderr, "soak: bad keys %s: %s\n", script.c_str(), error.c_str());
       std::exit(2);
     }
-    std::vector<int> keys;
-    for (const auto& step : steps) keys.push_back(step.key);
-    return keys;
+    return {parsed.keys.begin(), parsed.keys.end()};
   }
 
   template <std::size_t N>

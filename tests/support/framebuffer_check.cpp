@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "platform/file_output.h"
 #include "platform/png_image.h"
 #include "platform/screen_state.h"
 

@@ -42,34 +42,36 @@ namespace {
 
 class scripted_backend final : public platform::backend {
  public:
-  scripted_backend(std::vector<platform::script_step> steps, wait_observer observer)
-      : steps_(std::move(steps)), observer_(std::move(observer)) {}
+  scripted_backend(platform::key_script script, wait_observer observer)
+      : script_(std::move(script)), observer_(std::move(observer)) {}
 
   int wait_key() override {
-    for (; next_ < steps_.size() && steps_[next_].is_snapshot; ++next_)
-      if (!platform::write_snapshot(steps_[next_].path))
-        throw std::runtime_error("cannot write " + steps_[next_].path);
-    if (observer_) observer_(keys_taken_);
-    if (next_ >= steps_.size()) throw keys_used_up();
-    ++keys_taken_;
-    return steps_[next_++].key;
+    const auto& snapshots = script_.snapshots;
+    for (; next_snapshot_ < snapshots.size() && snapshots[next_snapshot_].before_key <= next_key_;
+         ++next_snapshot_) {
+      std::string path(script_.path_of(snapshots[next_snapshot_]));
+      if (!platform::write_snapshot(path)) throw std::runtime_error("cannot write " + path);
+    }
+    if (observer_) observer_(static_cast<int>(next_key_));
+    if (next_key_ >= script_.keys.size()) throw keys_used_up();
+    return script_.keys[next_key_++];
   }
   void restore() override {}
 
  private:
-  std::vector<platform::script_step> steps_;
+  platform::key_script script_;
   wait_observer observer_;
-  std::size_t next_ = 0;
-  int keys_taken_ = 0;
+  std::size_t next_key_ = 0;       // also the number of keys taken
+  std::size_t next_snapshot_ = 0;
 };
 
 }  // namespace
 
 void feed_keys(const std::string& script, wait_observer observer) {
-  std::vector<platform::script_step> steps;
+  platform::key_script parsed;
   std::string error;
-  if (!platform::parse_key_script(script, steps, error)) throw std::invalid_argument(error);
-  platform::install_backend(std::make_unique<scripted_backend>(std::move(steps), std::move(observer)));
+  if (!platform::parse_key_script(script, parsed, error)) throw std::invalid_argument(error);
+  platform::install_backend(std::make_unique<scripted_backend>(std::move(parsed), std::move(observer)));
 }
 
 void start_program(const std::string& adapter) {

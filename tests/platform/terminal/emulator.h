@@ -44,8 +44,24 @@ class terminal {
   terminal(const terminal&) = delete;
   terminal& operator=(const terminal&) = delete;
 
-  void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  // libvterm takes a character cut between two writes for two broken ones:
+  // the bytes of a character not yet complete wait for the next feed.
+  void feed(std::string_view bytes) {
+    std::string all = held_ + std::string(bytes);
+    std::size_t complete = complete_prefix(all);
+    vterm_input_write(vt_, all.data(), complete);
+    held_ = all.substr(complete);
+  }
   void resize(int rows, int columns) { vterm_set_size(vt_, rows, columns); }
+
+  // The terminal's own colours, as a user's theme sets them (cells not
+  // coloured by the program show them).
+  void set_default_colours(std::uint32_t foreground, std::uint32_t background) {
+    VTermColor fg{}, bg{};
+    vterm_color_rgb(&fg, (foreground >> 16) & 0xFF, (foreground >> 8) & 0xFF, foreground & 0xFF);
+    vterm_color_rgb(&bg, (background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF);
+    vterm_state_set_default_colors(vterm_obtain_state(vt_), &fg, &bg);
+  }
 
   VTermScreenCell cell(int row, int column) const {  // 0-based
     VTermScreenCell c{};
@@ -86,6 +102,18 @@ class terminal {
   std::string answers;          // what the terminal sends back to the program
 
  private:
+  // The length of bytes without a UTF-8 sequence cut short at its end.
+  static std::size_t complete_prefix(const std::string& bytes) {
+    std::size_t n = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+      auto b = static_cast<unsigned char>(bytes[n - back]);
+      if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+      std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      return length > back ? n - back : n;
+    }
+    return n;
+  }
+
   static void append_utf8(std::string& out, std::uint32_t c) {
     cp437::append_code_point(out, c == 0 ? U' ' : static_cast<char32_t>(c));
   }
@@ -105,26 +133,43 @@ class terminal {
 
   VTerm* vt_;
   VTermScreen* screen_;
+  std::string held_;  // the start of a character cut short by the last feed
   VTermScreenCallbacks callbacks_{};
 };
 
 // The program run in a pseudo-terminal whose other side is the emulator.
+// How the program is started in the pseudo-terminal.
+struct start_options {
+  int pixel_width = 0, pixel_height = 0;  // the window's pixels as the kernel tells them; 0 unknown
+  // Started as a shell starts a job: in a process group of its own in front
+  // of the terminal, under a small shell that on the job's stop takes the
+  // terminal back, prints "[1]+  Stopped" and continues the job when "fg" is typed.
+  bool as_job = false;
+};
+
 class session {
  public:
   session(std::vector<std::string> arguments, std::vector<std::string> environment, int rows, int columns,
-          std::string_view shown_before = {})
+          std::string_view shown_before = {}, start_options options = {})
       : screen(rows, columns) {
     screen.feed(shown_before);
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-      if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
-    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+      if (const char* value = std::getenv(name); value != nullptr && !given(environment, name))
+        environment.push_back(std::string(name) + "=" + value);
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),
+                 static_cast<unsigned short>(options.pixel_width), static_cast<unsigned short>(options.pixel_height)};
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) run_child(arguments, environment);
+    if (pid_ == 0) {
+      if (options.as_job) run_as_job(arguments, environment);
+      run_child(arguments, environment);
+    }
     slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);  // keeps the terminal readable after the exit
     tcgetattr(slave_, &modes_before);
+    if (options.as_job) find_job();
   }
   ~session() {
+    if (job_ > 0) kill(-job_, SIGKILL);
     if (pid_ > 0 && !exited_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
@@ -147,7 +192,7 @@ class session {
       ssize_t got = read(master_, buffer, sizeof buffer);
       if (got <= 0) return;
       output.append(buffer, static_cast<std::size_t>(got));
-      screen.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+      feed_answering_window_reports(std::string_view(buffer, static_cast<std::size_t>(got)));
       send_answers();
     }
   }
@@ -175,13 +220,15 @@ class session {
     if (write(master_, bytes.data(), bytes.size()) < 0) throw std::runtime_error("write to the terminal failed");
   }
 
-  void resize(int rows, int columns) {
+  void resize(int rows, int columns, int pixel_width = 0, int pixel_height = 0) {
     screen.resize(rows, columns);
-    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),
+                 static_cast<unsigned short>(pixel_width), static_cast<unsigned short>(pixel_height)};
     ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH
   }
 
-  void signal(int number) { kill(pid_, number); }
+  // Sends the signal to the program (the job, when started as one).
+  void signal(int number) { kill(job_ > 0 ? job_ : pid_, number); }
 
   // Closes the terminal under the program, as when its window is closed: the
   // program's reads and writes fail from then on. The wait status of its end,
@@ -236,6 +283,8 @@ class session {
 
   terminal screen;
   int answer_delay_ms = 0;        // how long the emulator takes to answer queries
+  int text_area_answer[2] = {};   // width, height in pixels answered to CSI 14 t; none where 0
+  int cell_answer[2] = {};        // width, height in pixels answered to CSI 16 t; none where 0
   std::string device_attributes;  // its DA1 answer, where not libvterm's own
   std::string output;     // every byte the program wrote
   termios modes_before{}; // the terminal's modes before the program started
@@ -256,6 +305,102 @@ class session {
     answer_pending_ = false;
   }
 
+  static bool given(const std::vector<std::string>& environment, const char* name) {
+    for (const std::string& e : environment)
+      if (e.rfind(std::string(name) + "=", 0) == 0) return true;
+    return false;
+  }
+
+  // Feeds output to the emulator, answering the window reports libvterm
+  // does not know in their place among its own answers.
+  void feed_answering_window_reports(std::string_view bytes) {
+    struct report {
+      std::string_view query;
+      const int* size;
+      char kind;
+    };
+    const report reports[] = {{"\x1b[14t", text_area_answer, '4'}, {"\x1b[16t", cell_answer, '6'}};
+    while (!bytes.empty()) {
+      std::size_t first = bytes.size();
+      const report* found = nullptr;
+      for (const report& r : reports) {
+        std::size_t at = bytes.find(r.query);
+        if (at < first) first = at, found = &r;
+      }
+      if (found == nullptr) break;
+      std::size_t end = first + found->query.size();
+      screen.feed(bytes.substr(0, end));
+      if (found->size[0] > 0)
+        screen.answers += std::string("\x1b[") + found->kind + ';' + std::to_string(found->size[1]) + ';' +
+                          std::to_string(found->size[0]) + 't';
+      bytes.remove_prefix(end);
+    }
+    screen.feed(bytes);
+  }
+
+  // The job's process group: the one in front of the terminal once it runs.
+  void find_job() {
+    for (int i = 0; i < 500; ++i) {
+      pid_t front = tcgetpgrp(master_);
+      if (front > 0 && front != pid_) {
+        job_ = front;
+        return;
+      }
+      usleep(4000);
+    }
+    throw std::runtime_error("the job never came to the front of the terminal");
+  }
+
+  // The small shell: runs the program as a job and ends as it ends.
+  [[noreturn]] static void run_as_job(const std::vector<std::string>& arguments,
+                                      const std::vector<std::string>& environment) {
+    for (int s : {SIGTTOU, SIGTTIN, SIGTSTP}) ::signal(s, SIG_IGN);
+    termios shell_modes{};
+    tcgetattr(STDIN_FILENO, &shell_modes);
+    pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      tcsetpgrp(STDIN_FILENO, getpid());
+      for (int s : {SIGTTOU, SIGTTIN, SIGTSTP}) ::signal(s, SIG_DFL);
+      run_child(arguments, environment);
+    }
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    for (;;) {
+      int status = 0;
+      if (waitpid(job, &status, WUNTRACED) < 0) _exit(126);
+      if (WIFSTOPPED(status)) {
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &shell_modes);
+        const char stopped[] = "\r\n[1]+  Stopped\r\n$ ";
+        if (write(STDOUT_FILENO, stopped, sizeof stopped - 1) < 0) _exit(126);
+        wait_for_fg();
+        tcsetpgrp(STDIN_FILENO, job);
+        kill(-job, SIGCONT);
+        continue;
+      }
+      if (WIFSIGNALED(status)) {
+        ::signal(WTERMSIG(status), SIG_DFL);
+        kill(getpid(), WTERMSIG(status));
+      }
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+    }
+  }
+
+  static void wait_for_fg() {
+    std::string line;
+    char c = 0;
+    while (read(STDIN_FILENO, &c, 1) == 1) {
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      if (line == "fg") return;
+      line.clear();
+    }
+    _exit(126);
+  }
+
   [[noreturn]] static void run_child(const std::vector<std::string>& arguments,
                                      const std::vector<std::string>& environment) {
     std::vector<char*> argv, envp;
@@ -272,6 +417,7 @@ class session {
   bool answer_pending_ = false;
   std::chrono::steady_clock::time_point answer_since_;
   pid_t pid_ = -1;
+  pid_t job_ = -1;  // the program's process group when started as a job
   int master_ = -1, slave_ = -1;
   bool exited_ = false;
 };

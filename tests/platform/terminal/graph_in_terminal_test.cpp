@@ -3,11 +3,14 @@
 // headless run of the same keys, and the text screen back unchanged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "support/image_decoding.h"
@@ -58,11 +61,16 @@ class GraphInTerminal : public testing::Test {
  protected:
   // Runs the program with the options, types the plot's keys, and returns
   // what it wrote while the graph showed.
-  std::string show_graph(std::vector<std::string> options, int rows = 25, int columns = 80) {
+  std::string show_graph(std::vector<std::string> options, int rows = 25, int columns = 80,
+                         emulator::start_options start = {}) {
     std::vector<std::string> arguments = {VERTOLAN_BINARY};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    s = std::make_unique<emulator::session>(arguments, environment(), rows, columns);
+    s = std::make_unique<emulator::session>(arguments, environment(), rows, columns, std::string_view{}, start);
     s->device_attributes = device_attributes;
+    for (int i = 0; i < 2; ++i) {
+      s->text_area_answer[i] = text_area_answer[i];
+      s->cell_answer[i] = cell_answer[i];
+    }
     EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(0).find("V E R T O L A N") != std::string::npos; }));
     s->type("1sin(x)\r2x*x/4-3\r");
     EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(6).find("2) x*x/4-3") != std::string::npos; }));
@@ -90,6 +98,8 @@ class GraphInTerminal : public testing::Test {
   }
 
   std::string device_attributes;  // the emulator's DA1 answer; libvterm's own when empty
+  int text_area_answer[2] = {};   // the emulator's answer to CSI 14 t (width, height); none where 0
+  int cell_answer[2] = {};        // and to CSI 16 t
   std::unique_ptr<emulator::session> s;
 };
 
@@ -123,6 +133,7 @@ TEST_F(GraphInTerminal, SymbolsShowBrailleArtAndTheTextScreenComesBack) {
 }
 
 TEST_F(GraphInTerminal, SixelFrameIsTheFramebuffer) {
+  cell_answer[0] = 10, cell_answer[1] = 20;  // 800 x 500 pixels: 640 x 480 fits once
   std::string frame = show_graph({"--graphics", "sixel"});
   int width = 0, height = 0;
   std::vector<std::uint32_t> rgb = decode_sixel(frame, width, height);
@@ -176,6 +187,7 @@ TEST_F(GraphInTerminal, AutoFallsBackToBrailleArt) {
 
 TEST_F(GraphInTerminal, LargerWindowKeepsNothingOfTheImage) {
   show_graph({"--graphics", "symbols"}, 40, 120);
+  s->screen.set_default_colours(0x202020, 0xFFFFDD);  // a light theme, not the program's black
   EXPECT_GE(braille_cells(s->screen), 64);
   s->type("\x1b");
   EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(0, 0, 80) == headless().text_after[0]; }));
@@ -183,7 +195,87 @@ TEST_F(GraphInTerminal, LargerWindowKeepsNothingOfTheImage) {
   for (int row = 0; row < 40; ++row) {
     std::string rest = s->screen.row_text(row, row < 25 ? 80 : 0, 120);
     EXPECT_EQ(rest.find_first_not_of(' '), std::string::npos) << "row " << row + 1;
+    for (int column = row < 25 ? 80 : 0; column < 120; ++column)
+      ASSERT_EQ(s->screen.colour(row, column, true), 0x000000) << "background at row " << row + 1 << ", column " << column + 1;
   }
 }
+
+// ---------------------------------------------------------------- Image sizes
+
+// The first image in terminals of many sizes, their pixels told by the
+// kernel or by the terminal's answers, or not at all: 4:3, within the window
+// above its bottom row, as large as the protocol's rule allows.
+struct image_case {
+  const char* name;
+  const char* protocol;
+  int rows, columns;
+  int kernel_pixels[2];  // width, height in the window size; 0 unknown
+  int text_area[2];      // answered to CSI 14 t; 0 no answer
+  int cell[2];           // answered to CSI 16 t; 0 no answer
+  int shown[2];          // sixel: pixels; kitty: cells; symbols: cells of braille art
+};
+
+void PrintTo(const image_case& c, std::ostream* os) { *os << c.name; }
+
+class ImageSize : public GraphInTerminal, public testing::WithParamInterface<image_case> {};
+
+// The cells of the bounding box of the braille art (the axes run across it).
+std::pair<int, int> braille_extent(const emulator::terminal& t, int rows, int columns) {
+  int right = 0, bottom = 0;
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      std::uint32_t c = t.cell(row, column).chars[0];
+      if (c > 0x2800 && c <= 0x28FF) right = std::max(right, column + 1), bottom = std::max(bottom, row + 1);
+    }
+  return {right, bottom};
+}
+
+// The c= and r= of the kitty placement.
+std::pair<int, int> kitty_cells(const std::string& frame) {
+  std::size_t c = frame.find(",c="), r = frame.find(",r=");
+  if (c == std::string::npos || r == std::string::npos) return {0, 0};
+  return {std::atoi(frame.c_str() + c + 3), std::atoi(frame.c_str() + r + 3)};
+}
+
+TEST_P(ImageSize, FirstImageFitsTheWindowAtFourByThree) {
+  const image_case& c = GetParam();
+  for (int i = 0; i < 2; ++i) text_area_answer[i] = c.text_area[i], cell_answer[i] = c.cell[i];
+  emulator::start_options start;
+  start.pixel_width = c.kernel_pixels[0];
+  start.pixel_height = c.kernel_pixels[1];
+  std::string frame = show_graph({"--graphics", c.protocol}, c.rows, c.columns, start);
+  std::string protocol = c.protocol;
+  int width = 0, height = 0;
+  if (protocol == "sixel") {
+    decode_sixel(frame, width, height);
+  } else if (protocol == "kitty") {
+    std::tie(width, height) = kitty_cells(frame);
+  } else {
+    std::tie(width, height) = braille_extent(s->screen, c.rows, c.columns);
+  }
+  EXPECT_EQ(width, c.shown[0]);
+  EXPECT_EQ(height, c.shown[1]);
+  expect_text_screen_back();
+}
+
+const image_case image_cases[] = {
+    // xterm's 6 x 13 font: the 640 x 480 frame shrunk to the 604 pixels there are.
+    {"sixel_100x40_kernel", "sixel", 40, 100, {604, 524}, {}, {}, {604, 453}},
+    {"sixel_100x40_text_area_answer", "sixel", 40, 100, {}, {604, 524}, {}, {604, 453}},
+    {"sixel_100x40_cell_answer", "sixel", 40, 100, {}, {604, 524}, {6, 13}, {600, 450}},
+    {"sixel_200x60_twice", "sixel", 60, 200, {1800, 1200}, {}, {}, {1280, 960}},
+    {"sixel_200x60_cell_answer", "sixel", 60, 200, {}, {}, {9, 20}, {1280, 960}},
+    // kitty's 10 x 20 cells in a 1000 x 800 window: 4:3 over 100 x 37.5 cells.
+    {"kitty_100x40_kernel", "kitty", 40, 100, {1000, 800}, {}, {}, {100, 38}},
+    {"kitty_200x60_cell_answer", "kitty", 60, 200, {}, {}, {9, 18}, {157, 59}},
+    {"kitty_80x25_unknown", "kitty", 25, 80, {}, {}, {}, {64, 24}},
+    // Braille art: widths a whole fraction of 640 dots (2 a cell).
+    {"symbols_100x40_kernel", "symbols", 40, 100, {604, 524}, {}, {}, {80, 28}},
+    {"symbols_200x60_kernel", "symbols", 60, 200, {1600, 1200}, {}, {}, {160, 48}},
+    {"symbols_200x60_unknown", "symbols", 60, 200, {}, {}, {}, {160, 60}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ImageSize, testing::ValuesIn(image_cases),
+                         [](const testing::TestParamInfo<image_case>& p) { return p.param.name; });
 
 }  // namespace

@@ -298,4 +298,42 @@ TEST(KeyDecoderAnswers, DeviceAttributesTellWhetherSixelIsOffered) {
   }
 }
 
+TEST(KeyDecoderAnswers, WindowReportsGiveThePixelSizesAndAreNoKeys) {
+  struct ReportCase {
+    std::string bytes;
+    int text_width, text_height, cell_width, cell_height;
+  };
+  const ReportCase cases[] = {
+      {"\x1b[4;524;604t", 604, 524, 0, 0},                  // xterm, CSI 14 t
+      {"\x1b[6;13;6t", 0, 0, 6, 13},                        // xterm, CSI 16 t
+      {"\x1b[4;800;1000t\x1b[6;20;10t", 1000, 800, 10, 20},  // both, as asked
+      {"\x1b[4;0;0t", 0, 0, 0, 0},                          // a terminal that will not tell
+      {"\x1b[4;524t", 0, 0, 0, 0},                          // cut short
+      {"\x1b[8;25;80t", 0, 0, 0, 0},                        // the size in cells: not pixels
+      {"\x1b[?4;524;604t", 0, 0, 0, 0},                     // a private form
+      {"\x1b[6;70000;10t", 0, 0, 0, 0},                      // beyond any window size
+  };
+  for (const ReportCase& c : cases) {
+    platform::key_decoder decoder;
+    std::vector<int> keys;
+    decoder.feed(c.bytes + "a", 0, keys);
+    EXPECT_EQ(keys, std::vector<int>{0x1E61}) << c.bytes.substr(1) << ": only the a is a key";
+    const platform::terminal_answers& a = decoder.answers();
+    EXPECT_EQ(a.text_area_width, c.text_width) << c.bytes.substr(1);
+    EXPECT_EQ(a.text_area_height, c.text_height) << c.bytes.substr(1);
+    EXPECT_EQ(a.cell_width, c.cell_width) << c.bytes.substr(1);
+    EXPECT_EQ(a.cell_height, c.cell_height) << c.bytes.substr(1);
+  }
+}
+
+TEST(KeyDecoderAnswers, DeviceAttributesAnswersAreCounted) {
+  platform::key_decoder decoder;
+  std::vector<int> keys;
+  decoder.feed("\x1b[?1;2c\x1b[4;1;1t\x1b[?1;2", 0, keys);
+  EXPECT_EQ(decoder.answers().device_attributes_count, 1);
+  decoder.feed("c", 0, keys);
+  EXPECT_EQ(decoder.answers().device_attributes_count, 2);
+  EXPECT_TRUE(keys.empty());
+}
+
 }  // namespace

@@ -176,7 +176,7 @@ TEST(SizeNotice, NamesTheSizeNeededInLinesThatFit) {
     emulator::terminal t(c.rows, c.columns);
     t.feed("leftover text from before");
     std::string out;
-    platform::append_size_notice(c.columns, c.rows, out);
+    platform::append_size_notice(c.columns, c.rows, platform::colour_depth::direct, out);
     t.feed(out);
     std::string words;
     for (int row = 0; row < c.rows; ++row) {
@@ -185,9 +185,36 @@ TEST(SizeNotice, NamesTheSizeNeededInLinesThatFit) {
       if (!line.empty()) words += (words.empty() ? "" : " ") + line;
     }
     std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
-    std::string sentence = "Ikkuna on liian pieni: tarvitaan 80 x 25, nyt " + size + ".";
+    std::string sentence = "Ikkuna on liian pieni: tarvitaan 80 x 25, nyt " + size + ". Ctrl-C lopettaa.";
     EXPECT_EQ(words, sentence) << "the notice, nothing else and no word cut, in " << size;
     EXPECT_FALSE(t.cursor_visible);
+    for (int row = 0; row < c.rows; ++row)
+      for (int column = 0; column < c.columns; ++column)
+        ASSERT_EQ(t.colour(row, column, true), 0x000000) << "background at " << row << ", " << column;
+  }
+}
+
+TEST(BlackTerminal, EveryCellBlackWhateverTheTheme) {
+  struct FillCase {
+    int rows, columns;
+    bool text_follows;
+  };
+  const FillCase cases[] = {{25, 80, false}, {25, 80, true}, {24, 80, false}, {40, 100, true}, {60, 200, false}};
+  for (const FillCase& c : cases) {
+    emulator::terminal t(c.rows, c.columns);
+    t.set_default_colours(0x202020, 0xFFFFDD);
+    t.feed("\x1b[1;1Htop row");
+    std::string out;
+    platform::append_black_terminal(c.columns, c.rows, platform::colour_depth::xterm256, out, c.text_follows);
+    t.feed(out);
+    for (int row = 0; row < c.rows; ++row)
+      for (int column = 0; column < c.columns; ++column) {
+        bool left_to_text = c.text_follows && row < 25 && column < 80;
+        if (left_to_text) continue;
+        ASSERT_EQ(t.colour(row, column, true, true), -1 - 16)
+            << c.columns << " x " << c.rows << ", background at " << row << ", " << column;
+      }
+    EXPECT_EQ(t.row_text(0).substr(0, 8), std::string(8, ' ')) << "the text from before is left";
   }
 }
 

@@ -357,3 +357,287 @@ TEST(ProgramInTerminalStartUp, LateAnswerToTheTerminalQueryIsNotLeftForTheShell)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- The first frame
+
+namespace {
+
+// A light theme: whatever the program leaves uncoloured shows in these.
+constexpr std::uint32_t THEME_FOREGROUND = 0x202020, THEME_BACKGROUND = 0xFFFFDD;
+
+std::string all_text(const emulator::session& s, int rows) {
+  std::string text;
+  for (int row = 0; row < rows; ++row) text += s.screen.row_text(row) + "\n";
+  return text;
+}
+
+// Every cell outside the 80 x 25 screen (outside nothing when whole is set)
+// blank on black.
+::testing::AssertionResult black_around_screen(const emulator::session& s, int rows, int columns,
+                                               bool whole = false) {
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      if (!whole && row < 25 && column < 80) continue;
+      if (s.screen.colour(row, column, true) != 0x000000)
+        return ::testing::AssertionFailure() << "background at row " << row + 1 << ", column " << column + 1;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+struct first_frame_case {
+  const char* name;
+  int rows, columns;
+  int pixel_width, pixel_height;  // as the kernel tells them
+  bool notice;                    // too small: the notice instead of the screen
+};
+
+void PrintTo(const first_frame_case& c, std::ostream* os) { *os << c.name; }
+
+class FirstFrame : public testing::TestWithParam<first_frame_case> {};
+
+TEST_P(FirstFrame, IsRightWithoutAResize) {
+  const first_frame_case& c = GetParam();
+  expected_screen expected = main_screen();
+  emulator::start_options start;
+  start.pixel_width = c.pixel_width;
+  start.pixel_height = c.pixel_height;
+  emulator::session s({VERTOLAN_BINARY}, environment("xterm-256color", "truecolor"), c.rows, c.columns, {},
+                      start);
+  s.screen.set_default_colours(THEME_FOREGROUND, THEME_BACKGROUND);
+  std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
+  if (c.notice) {
+    ASSERT_TRUE(s.wait_until([&] { return all_text(s, c.rows).find("lopettaa") != std::string::npos; }))
+        << all_text(s, c.rows);
+    s.settle();
+    std::string text = all_text(s, c.rows);
+    EXPECT_NE(text.find("80 x 25"), std::string::npos) << "the size needed\n" << text;
+    EXPECT_NE(text.find(size), std::string::npos) << "the size there is\n" << text;
+    EXPECT_NE(text.find("Ctrl-C"), std::string::npos) << "how to quit\n" << text;
+    EXPECT_EQ(s.output.find("V E R T O L A N"), std::string::npos) << "the screen was drawn into " << size;
+    EXPECT_TRUE(black_around_screen(s, c.rows, c.columns, true));
+  } else {
+    ASSERT_TRUE(s.wait_until([&] { return shows_main_screen(s, expected); })) << all_text(s, c.rows);
+    s.settle();
+    EXPECT_TRUE(shows_exactly(s, expected));
+    EXPECT_EQ(s.output.find("Ikkuna"), std::string::npos) << "a notice in " << size;
+    EXPECT_TRUE(black_around_screen(s, c.rows, c.columns));
+    for (int row = 0; row < c.rows; ++row)
+      ASSERT_EQ(s.screen.row_text(row, row < 25 ? 80 : 0).find_first_not_of(' '), std::string::npos)
+          << "row " << row + 1;
+  }
+  s.type("\x03");  // Ctrl-C quits from the notice, and is a key on the screen
+  if (!c.notice) s.type("p");
+  int status = s.wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+const first_frame_case first_frame_cases[] = {
+    {"default_xterm_80x24", 24, 80, 0, 0, true},
+    {"pane_60x20", 20, 60, 480, 320, true},
+    {"narrow_79x25", 25, 79, 0, 0, true},
+    {"exact_80x25", 25, 80, 640, 400, false},
+    {"xterm_100x40", 40, 100, 604, 524, false},
+    {"large_200x60", 60, 200, 1800, 1200, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FirstFrame, testing::ValuesIn(first_frame_cases),
+                         [](const testing::TestParamInfo<first_frame_case>& p) { return p.param.name; });
+
+TEST(SizeNoticeInTerminal, DropsTheKeysTypedAndCtrlCQuits) {
+  expected_screen expected = main_screen();
+  emulator::session s({VERTOLAN_BINARY}, environment("xterm-256color", "truecolor"), 24, 80,
+                      "prompt$ before\r\n");
+  ASSERT_TRUE(s.wait_until([&] { return s.screen.row_text(0).find("Ikkuna on liian pieni") == 0; }));
+  s.settle();
+  s.type("1sin(x)\rKp\x1b\x1a");  // a formula, a dialogue, P and Esc: none may act
+  EXPECT_EQ(s.wait_exit(400), -1) << "a key typed under the notice ended the program";
+  s.resize(25, 80);
+  ASSERT_TRUE(s.wait_until([&] { return shows_main_screen(s, expected); }));
+  s.settle();
+  EXPECT_TRUE(shows_exactly(s, expected)) << "the keys under the notice changed the screen";
+  s.resize(24, 80);
+  ASSERT_TRUE(s.wait_until([&] { return s.screen.row_text(0).find("Ikkuna on liian pieni") == 0; }));
+  s.settle();
+  s.type("\x03");
+  int status = s.wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(s.screen.altscreen);
+  EXPECT_TRUE(s.screen.cursor_visible);
+  EXPECT_EQ(s.screen.row_text(0).substr(0, 14), "prompt$ before");
+  termios now = s.modes_now();
+  EXPECT_EQ(now.c_lflag, s.modes_before.c_lflag);
+  EXPECT_EQ(now.c_iflag, s.modes_before.c_iflag);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Signals
+
+namespace {
+
+struct signal_case {
+  const char* name;
+  int number;
+};
+
+void PrintTo(const signal_case& c, std::ostream* os) { *os << c.name; }
+
+class EndingSignal : public ProgramInTerminal, public testing::WithParamInterface<signal_case> {};
+
+// The sanitizers would catch the crash signals themselves and end the
+// program by an exit: here, as for any user, they are left to the program.
+std::vector<std::string> environment_without_sanitizer_handlers() {
+  std::vector<std::string> env = {"TERM=xterm-256color", "COLORTERM=truecolor"};
+  const char* own = ":handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0";
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* value = std::getenv(name);
+    env.push_back(std::string(name) + "=" + (value != nullptr ? value : "") + own);
+  }
+  return env;
+}
+
+TEST_P(EndingSignal, GivesTheTerminalBackThenEndsTheProgramByIt) {
+  const signal_case& c = GetParam();
+  start(environment_without_sanitizer_handlers(), "prompt$ before\r\n");
+  s->type("1sin(x\x1b[2~");  // the field in insert mode: raw, block cursor shown
+  ASSERT_TRUE(s->wait_until([&] { return s->screen.row_text(5).find("sin(x") != std::string::npos; }));
+  s->settle();
+  s->signal(c.number);
+  int status = s->wait_exit();
+  if (c.number == SIGFPE) {
+    // The program's own floating-point handler reports it and ends with 1.
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+  } else {
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), c.number);
+  }
+  expect_terminal_given_back("prompt$ before");
+}
+
+const signal_case ending_signal_cases[] = {
+    {"TERM", SIGTERM}, {"HUP", SIGHUP},   {"QUIT", SIGQUIT},     {"INT", SIGINT},   {"PIPE", SIGPIPE},
+    {"ALRM", SIGALRM}, {"USR1", SIGUSR1}, {"USR2", SIGUSR2},     {"VTALRM", SIGVTALRM},
+    {"PROF", SIGPROF}, {"XCPU", SIGXCPU}, {"XFSZ", SIGXFSZ},     {"SYS", SIGSYS},   {"TRAP", SIGTRAP},
+    {"SEGV", SIGSEGV}, {"BUS", SIGBUS},   {"ILL", SIGILL},       {"ABRT", SIGABRT}, {"FPE", SIGFPE},
+    {"IO", SIGIO},     {"PWR", SIGPWR},   {"STKFLT", SIGSTKFLT}, {"RTMIN", 34},     {"RTMAX", 64},
+};
+
+INSTANTIATE_TEST_SUITE_P(Each, EndingSignal, testing::ValuesIn(ending_signal_cases),
+                         [](const testing::TestParamInfo<signal_case>& p) { return p.param.name; });
+
+// ---------------------------------------------------------------- Stop and continue
+
+struct stop_case {
+  const char* name;
+  int number;
+  const char* keys;    // typed before the stop
+  const char* script;  // the same keys as a key script
+  bool braille;        // the graph view shows
+};
+
+void PrintTo(const stop_case& c, std::ostream* os) { *os << c.name; }
+
+class StopAndContinue : public testing::TestWithParam<stop_case> {};
+
+int braille_cells_on(const emulator::session& s) {
+  int count = 0;
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column) {
+      std::uint32_t c = s.screen.cell(row, column).chars[0];
+      count += c > 0x2800 && c <= 0x28FF;
+    }
+  return count;
+}
+
+TEST_P(StopAndContinue, GivesTheTerminalBackAndRedrawsEverything) {
+  const stop_case& c = GetParam();
+  expected_cursor cursor{};
+  expected_screen typed = screen_after(c.script, &cursor);
+  emulator::start_options start;
+  start.as_job = true;
+  emulator::session s({VERTOLAN_BINARY, "--graphics", "symbols"}, environment("xterm-256color", "truecolor"), 30,
+                      100, "prompt$ before\r\n", start);
+  s.screen.set_default_colours(THEME_FOREGROUND, THEME_BACKGROUND);
+  ASSERT_TRUE(s.wait_until([&] { return s.screen.row_text(0).find("V E R T O L A N") != std::string::npos; }));
+  s.type(c.keys);
+  if (c.braille)
+    ASSERT_TRUE(s.wait_until([&] { return braille_cells_on(s) > 64; }));
+  else
+    ASSERT_TRUE(s.wait_until([&] { return shows_exactly(s, typed); })) << shows_exactly(s, typed).message();
+  s.settle();
+  termios raw = s.modes_now();
+
+  s.signal(c.number);
+  ASSERT_TRUE(s.wait_until([&] { return all_text(s, 30).find("Stopped") != std::string::npos; }))
+      << all_text(s, 30);
+  s.settle();
+  EXPECT_FALSE(s.screen.altscreen) << "the shell's message on the program's screen";
+  EXPECT_TRUE(s.screen.cursor_visible);
+  EXPECT_EQ(s.screen.row_text(0).substr(0, 14), "prompt$ before");
+  termios stopped = s.modes_now();
+  EXPECT_EQ(stopped.c_lflag, s.modes_before.c_lflag);
+  EXPECT_EQ(stopped.c_iflag, s.modes_before.c_iflag);
+  EXPECT_EQ(stopped.c_oflag, s.modes_before.c_oflag);
+
+  s.type("fg\n");
+  if (c.braille) {
+    EXPECT_TRUE(s.wait_until([&] { return s.screen.altscreen && braille_cells_on(s) > 64; }));
+  } else {
+    EXPECT_TRUE(s.wait_until([&] { return s.screen.altscreen && shows_exactly(s, typed); }))
+        << shows_exactly(s, typed).message();
+  }
+  s.settle();
+  EXPECT_TRUE(black_around_screen(s, 30, 100, c.braille));
+  if (!c.braille) expect_cursor(s, cursor);
+  termios again = s.modes_now();
+  EXPECT_EQ(again.c_lflag, raw.c_lflag) << "raw mode again";
+  EXPECT_EQ(again.c_iflag, raw.c_iflag);
+
+  s.type(c.braille ? "\x1b" : "\r");  // back to the menu
+  ASSERT_TRUE(s.wait_until([&] { return s.screen.row_text(0).find("V E R T O L A N") != std::string::npos; }));
+  s.type("p");
+  int status = s.wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(s.screen.altscreen);
+  termios after = s.modes_now();
+  EXPECT_EQ(after.c_lflag, s.modes_before.c_lflag);
+}
+
+const stop_case stop_cases[] = {
+    {"TSTP_in_a_field", SIGTSTP, "1sin(x)\x1b[2~", "1sin(x)<Ins>", false},
+    {"TTIN_in_the_menu", SIGTTIN, "", "", false},
+    {"TTOU_in_the_graph_view", SIGTTOU, "1x\rN", "1x<Enter>N", true},
+    {"TSTP_in_the_graph_view", SIGTSTP, "1x\rN", "1x<Enter>N", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Each, StopAndContinue, testing::ValuesIn(stop_cases),
+                         [](const testing::TestParamInfo<stop_case>& p) { return p.param.name; });
+
+// SIGSTOP cannot be caught: the shell writes over the program's screen and
+// sets its own modes; the continue takes both back.
+TEST(StopAndContinueUnseen, ContinueAfterSigstopRedrawsAndSetsRawModeAgain) {
+  expected_screen expected = main_screen();
+  emulator::start_options start;
+  start.as_job = true;
+  emulator::session s({VERTOLAN_BINARY}, environment("xterm-256color", "truecolor"), 25, 80, {}, start);
+  ASSERT_TRUE(s.wait_until([&] { return shows_main_screen(s, expected); }));
+  s.settle();
+  termios raw = s.modes_now();
+  s.signal(SIGSTOP);
+  ASSERT_TRUE(s.wait_until([&] { return all_text(s, 25).find("Stopped") != std::string::npos; }));
+  s.type("fg\n");
+  EXPECT_TRUE(s.wait_until([&] { return shows_exactly(s, expected); })) << shows_exactly(s, expected).message();
+  s.settle();
+  EXPECT_TRUE(shows_exactly(s, expected));
+  EXPECT_EQ(s.modes_now().c_lflag, raw.c_lflag);
+  s.type("p");
+  int status = s.wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
