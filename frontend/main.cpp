@@ -1,4 +1,6 @@
 // VERTOLAN: plots up to seven formulas in x on the graphics screen.
+#include <cstdlib>
+#include <exception>
 #include <new>
 
 #include "formula/evaluate.h"
@@ -6,7 +8,21 @@
 #include "platform/host.h"
 #include "platform/program_exit.h"
 
+// Where even the exception of a failed allocation finds no memory, the
+// standard library ends the program through std::terminate with no exception
+// in flight: that too is too little memory. Anything else, or a second
+// failure on the way out, aborts as before.
+void end_for_memory_or_abort() {
+  static bool ending = false;
+  if (!ending && std::current_exception() == nullptr) {
+    ending = true;
+    refuse_for_memory();
+  }
+  std::abort();
+}
+
 int main(int argc, char** argv) {
+  std::set_terminate(end_for_memory_or_abort);
   // The program's own allocations report failure by their results (formula
   // entry shows "Liian vähän muistia."); what the standard library throws
   // for the host (options, the key script, the screens' buffers) ends the
