@@ -23,6 +23,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/screen_state.h"
 #include "platform/text_picture.h"
+#include "platform/window/sdl_library.h"
 #include "platform/window/window_view.h"
 
 namespace {
@@ -35,6 +36,10 @@ std::unique_ptr<platform::window_view> open_view(benchmark::State& state) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::string error;
   std::unique_ptr<platform::window_view> view;
+  if (platform::load_sdl(error) == nullptr) {
+    state.SkipWithError(("no SDL: " + error).c_str());
+    return nullptr;
+  }
   // Video starts once for the whole run: X11 does not always take a second start.
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_Init(SDL_INIT_VIDEO) == 0) view = platform::window_view::open("bench", 640, 480, error);
   if (!view) {
@@ -93,10 +98,10 @@ constexpr const char* seven_formulas =
 
 void BM_WindowEnterGraphics(benchmark::State& state) {
   show_main_screen();
-  std::vector<platform::script_step> steps;
+  platform::key_script script;
   std::string error;
-  platform::parse_key_script(seven_formulas, steps, error);
-  platform::install_backend(platform::make_headless_backend(std::move(steps), [] {}));
+  platform::parse_key_script(seven_formulas, script, error);
+  platform::install_backend(platform::make_headless_backend(std::move(script), [] {}));
   for (int slot = 0; slot < SLOT_COUNT; ++slot) edit_formula(slot);
   platform::install_backend(nullptr);
   platform::picture text = platform::current_picture(true);

@@ -16,6 +16,7 @@
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/text_picture.h"
+#include "platform/window/sdl_library.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_view.h"
 
@@ -45,7 +46,7 @@ class window_backend final : public backend {
     open_view();
     // The cursor shows at once after every key, and blinks from there.
     blink_lit_ = true;
-    next_blink_ = SDL_GetTicks() + BLINK_PHASE_MS;
+    next_blink_ = sdl().SDL_GetTicks() + BLINK_PHASE_MS;
     redraw();
     while (keys_.empty()) wait_event();
     int key = keys_.front();
@@ -55,7 +56,7 @@ class window_backend final : public backend {
 
   void restore() override {
     view_.reset();
-    SDL_Quit();
+    sdl().SDL_Quit();
   }
 
  private:
@@ -68,7 +69,7 @@ class window_backend final : public backend {
       std::fprintf(stderr, "vertolan: cannot open a window: %s\n", error.c_str());
       exit_program(EXIT_FAILED);
     }
-    SDL_StartTextInput();
+    sdl().SDL_StartTextInput();
   }
 
   void redraw() {
@@ -82,19 +83,19 @@ class window_backend final : public backend {
     SDL_Event event;
     bool got = false;
     if (!blinks) {
-      got = SDL_WaitEvent(&event) != 0;
+      got = sdl().SDL_WaitEvent(&event) != 0;
     } else {
-      Uint32 now = SDL_GetTicks();
+      Uint32 now = sdl().SDL_GetTicks();
       int wait = time_reached(now, next_blink_) ? 0 : static_cast<int>(next_blink_ - now);
-      got = SDL_WaitEventTimeout(&event, wait) != 0;
+      got = sdl().SDL_WaitEventTimeout(&event, wait) != 0;
     }
     while (got) {
       handle(event);
-      got = SDL_PollEvent(&event) != 0;
+      got = sdl().SDL_PollEvent(&event) != 0;
     }
-    if (blinks && time_reached(SDL_GetTicks(), next_blink_)) {
+    if (blinks && time_reached(sdl().SDL_GetTicks(), next_blink_)) {
       blink_lit_ = !blink_lit_;
-      next_blink_ = SDL_GetTicks() + BLINK_PHASE_MS;
+      next_blink_ = sdl().SDL_GetTicks() + BLINK_PHASE_MS;
       redraw();
     } else {
       view_->show(shown_);  // a repaint, if the window asked for one
@@ -161,13 +162,18 @@ std::string display_drivers() {
 }  // namespace
 
 std::unique_ptr<backend> make_window_backend() {
+  std::string error;
+  if (load_sdl(error) == nullptr) {
+    std::fprintf(stderr, "vertolan: cannot open a window: SDL2 is not there (%s)\n", error.c_str());
+    return nullptr;
+  }
   // Signals keep their usual meaning (SIGTERM ends the program), as SDL's own
   // handlers would turn them into a close of the window.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's own pixels (X11's shared memory) rather than a GL texture: only
   // the changed band of the window is sent, and no GL stack is loaded where
   // it would render in software.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SDL_VIDEODRIVER in the environment still wins (the tests ask for "dummy").
   std::string drivers = display_drivers();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -175,12 +181,12 @@ std::unique_ptr<backend> make_window_backend() {
     std::fputs("vertolan: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
     return nullptr;
   }
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "vertolan: cannot open a window: %s\n", SDL_GetError());
+  sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "vertolan: cannot open a window: %s\n", sdl().SDL_GetError());
     return nullptr;
   }
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // no wake-ups for a moving pointer
+  sdl().SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // no wake-ups for a moving pointer
   return std::make_unique<window_backend>();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/window/window_view.h"
 
 #include "platform/png_image.h"
+#include "platform/window/sdl_library.h"
 
 namespace platform {
 
@@ -10,7 +11,7 @@ namespace {
 // The largest of 2 and 1 at which the window fits the desktop's free area.
 int opening_scale(int width, int height) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   return 2 * width <= usable.w && 2 * height <= usable.h ? 2 : 1;
 }
 
@@ -18,7 +19,7 @@ packed_palette palette_of(const SDL_PixelFormat* format) {
   packed_palette packed{};
   for (std::size_t i = 0; i < packed.size(); ++i) {
     std::uint32_t rgb = ega_palette[i];
-    packed[i] = SDL_MapRGB(format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+    packed[i] = sdl().SDL_MapRGB(format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                            static_cast<Uint8>(rgb));
   }
   return packed;
@@ -29,18 +30,18 @@ packed_palette palette_of(const SDL_PixelFormat* format) {
 std::unique_ptr<window_view> window_view::open(const char* title, int picture_width, int picture_height,
                                                std::string& error) {
   int scale = opening_scale(picture_width, picture_height);
-  SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  SDL_Window* window = sdl().SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         picture_width * scale, picture_height * scale, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
-    error = SDL_GetError();
+    error = sdl().SDL_GetError();
     return nullptr;
   }
   return std::unique_ptr<window_view>(new window_view(window));
 }
 
 window_view::~window_view() {
-  if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
-  SDL_DestroyWindow(window_);
+  if (shadow_ != nullptr) sdl().SDL_FreeSurface(shadow_);
+  sdl().SDL_DestroyWindow(window_);
 }
 
 void window_view::show(const picture& p) {
@@ -65,18 +66,18 @@ void window_view::show(const picture& p) {
 // The window's surface, taken afresh when SDL made a new one (after a
 // resize); true when it is new, and all must be drawn.
 bool window_view::take_surface() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = sdl().SDL_GetWindowSurface(window_);
   if (surface == surface_ && surface != nullptr && surface->w == surface_width_ && surface->h == surface_height_)
     return false;
   surface_ = surface;
-  if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+  if (shadow_ != nullptr) sdl().SDL_FreeSurface(shadow_);
   shadow_ = nullptr;
   if (surface == nullptr) return true;
   surface_width_ = surface->w;
   surface_height_ = surface->h;
   // Pixels other than 32-bit ones are drawn in a shadow and converted on the way.
   if (surface->format->BytesPerPixel != 4)
-    shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    shadow_ = sdl().SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
   palette_ = palette_of(shadow_ != nullptr ? shadow_->format : surface->format);
   return true;
 }
@@ -92,27 +93,27 @@ void window_view::fill_margins() {
       {right, view_.y, surface_width_ - right, view_.height},             // right
   };
   for (const SDL_Rect& margin : margins)
-    if (margin.w > 0 && margin.h > 0) SDL_FillRect(target, &margin, palette_[0]);
+    if (margin.w > 0 && margin.h > 0) sdl().SDL_FillRect(target, &margin, palette_[0]);
 }
 
 void window_view::draw(const picture& p, int first, int last) {
   SDL_Surface* target = shadow_ != nullptr ? shadow_ : surface_;
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  if (SDL_MUSTLOCK(target) && sdl().SDL_LockSurface(target) != 0) return;
   draw_rows(p, palette_, view_, first, last, static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
             static_cast<std::size_t>(target->pitch) / sizeof(std::uint32_t));
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (SDL_MUSTLOCK(target)) sdl().SDL_UnlockSurface(target);
 }
 
 // Sends area of the surface (all of it when none) to the display.
 void window_view::send(const SDL_Rect* area) {
   SDL_Rect all{0, 0, surface_width_, surface_height_};
   SDL_Rect part = all;
-  if (area != nullptr && !SDL_IntersectRect(area, &all, &part)) return;
-  if (shadow_ != nullptr) SDL_BlitSurface(shadow_, &part, surface_, &part);
+  if (area != nullptr && !sdl().SDL_IntersectRect(area, &all, &part)) return;
+  if (shadow_ != nullptr) sdl().SDL_UpperBlit(shadow_, &part, surface_, &part);
   if (area == nullptr) {
-    SDL_UpdateWindowSurface(window_);
+    sdl().SDL_UpdateWindowSurface(window_);
   } else {
-    SDL_UpdateWindowSurfaceRects(window_, &part, 1);
+    sdl().SDL_UpdateWindowSurfaceRects(window_, &part, 1);
   }
   repaint_ = false;
 }

@@ -2,6 +2,7 @@
 // in memory): the picture at the largest whole factor centred on black, again
 // after a resize, and a changed row drawn without the rest being redrawn.
 #include "platform/window/window_view.h"
+#include "platform/window/sdl_library.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -49,8 +50,9 @@ class WindowView : public testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     std::string error;
+    ASSERT_NE(load_sdl(error), nullptr) << error;
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     view_ = window_view::open("test", 640, 480, error);
     ASSERT_NE(view_, nullptr) << error;
   }
