@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: run test build deps bench fuzz clean
+.PHONY: run test build deps bench fuzz clean web
 
 deps:
 	@scripts/install-deps.sh
@@ -20,8 +20,12 @@ run: build
 test: deps
 	scripts/run-tests.sh
 
+# The browser page: a folder of static files, build-web/page/.
+web: deps
+	scripts/build-web.sh
+
 bench: build
 	scripts/run-bench.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-web

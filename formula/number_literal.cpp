@@ -7,18 +7,22 @@
 
 #include <cfloat>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-const char* skip_digits(const char* p, const char* end) {
-  while (p < end && is_digit(*p)) ++p;
+const char* skip_digits(const char* p) {
+  while (is_digit(*p)) ++p;
   return p;
 }
 
-const char* skip_digits(const char* p) {
-  while (is_digit(*p)) ++p;
+#if defined(__cpp_lib_to_chars)
+const char* skip_digits(const char* p, const char* end) {
+  while (p < end && is_digit(*p)) ++p;
   return p;
 }
 
@@ -57,6 +61,16 @@ double convert_decimal(const char* text, const char* end) {
   if (r.ec != std::errc()) return 0.0;
   return value;
 }
+#else
+// A C++ library without from_chars of doubles (emscripten's, in the browser
+// build): strtod rounds the same decimal constant the same way, and the
+// constant, cut above, holds nothing but digits, a point and an exponent.
+double convert_decimal(const char* text, const char* end) {
+  std::string constant(text, end);
+  double value = std::strtod(constant.c_str(), nullptr);
+  return std::isinf(value) ? DBL_MAX : value;
+}
+#endif
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/png_image.h"
+#include "platform/palette.h"
 
 namespace platform {
 

@@ -2,15 +2,13 @@
 // and the text screen drawn as pixels (platform/text_picture.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/palette.h"
 
-// The 16 standard EGA/VGA colours as 0xRRGGBB.
-extern const std::array<std::uint32_t, 16> ega_palette;
+namespace platform {
 
 // PNG file bytes of an image of palette indexes 0..15, rows from the top: a
 // 4-bit palette PNG of ega_palette. Empty when the size is not positive,

@@ -1,7 +1,7 @@
 // The desktop window's picture.
 #include "platform/window/window_view.h"
 
-#include "platform/png_image.h"
+#include "platform/palette.h"
 #include "platform/window/sdl_library.h"
 
 namespace platform {

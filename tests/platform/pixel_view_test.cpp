@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/png_image.h"
+#include "platform/palette.h"
 
 namespace {
 

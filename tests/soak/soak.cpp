@@ -28,7 +28,7 @@
 #include "frontend/state.h"
 #include "platform/backend.h"
 #include "platform/bgi.h"
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 #include "platform/screen_state.h"
 
 #if defined(__SANITIZE_ADDRESS__)

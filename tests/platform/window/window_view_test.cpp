@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/png_image.h"
+#include "platform/palette.h"
 
 namespace {
 

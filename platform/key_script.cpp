@@ -1,5 +1,5 @@
 // Key script parsing.
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 
 #include <cctype>
 #include <cstdio>

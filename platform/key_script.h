@@ -1,6 +1,7 @@
-// Key scripts of headless runs: every character is the key that types it,
-// <Name> a named key, <0xHHHH> a raw bioskey value and <snap PATH> a snapshot
-// of the screen showing when the program next waits for a key.
+// Key scripts, as headless runs and the page's links give them: every
+// character is the key that types it, <Name> a named key, <0xHHHH> a raw
+// bioskey value and <snap PATH> a snapshot of the screen showing when the
+// program next waits for a key.
 #pragma once
 
 #include <cstddef>

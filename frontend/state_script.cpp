@@ -1,0 +1,118 @@
+// The key script of the present state: each formula typed into its slot, and
+// the window typed into the coordinate dialog, value for value.
+#include "frontend/state_script.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "frontend/number_field.h"
+#include "frontend/state.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr int NUMBER_WIDTH = 10;  // the cells of the coordinate dialog's fields
+constexpr int MAX_DIGITS = 17;    // enough for any double to read back exactly
+
+// A key script typing bytes (code page 437) as they stand.
+std::string typed(std::string_view bytes) {
+  std::string script;
+  for (char c : bytes) {
+    if (c == '<')
+      script += "<lt>";
+    else
+      cp437::append_utf8(script, static_cast<unsigned char>(c));
+  }
+  return script;
+}
+
+bool reads_back(const std::string& text, double value) {
+  double read = 0.0;
+  return read_finite_number(text.c_str(), read) && read == value;
+}
+
+// "1.5e+07" as "1.5e7", "1e-05" as "1e-5": the exponent without its plus sign
+// and leading zeros.
+std::string compact_exponent(std::string text) {
+  std::size_t e = text.find('e');
+  if (e == std::string::npos) return text;
+  std::size_t digits = e + 1;
+  if (digits < text.size() && text[digits] == '+') text.erase(digits, 1);
+  if (digits < text.size() && text[digits] == '-') ++digits;
+  while (digits + 1 < text.size() && text[digits] == '0') text.erase(digits, 1);
+  return text;
+}
+
+std::string formatted(const char* format, int precision, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, precision, value);
+  return compact_exponent(buffer);
+}
+
+// The digits of "%.*e" as a whole number times a power of ten: "1.234567e-03"
+// becomes "1234567e-9", shorter wherever the point would be followed by digits.
+std::string whole_mantissa(int precision, double value) {
+  std::string text = formatted("%.*e", precision, value);
+  std::size_t e = text.find('e');
+  if (e == std::string::npos) return text;  // not a finite number
+  std::string mantissa = text.substr(0, e);
+  long exponent = std::strtol(text.c_str() + e + 1, nullptr, 10);
+  std::size_t point = mantissa.find('.');
+  if (point != std::string::npos) {
+    exponent -= static_cast<long>(mantissa.size() - point - 1);
+    mantissa.erase(point, 1);
+  }
+  return exponent == 0 ? mantissa : mantissa + "e" + std::to_string(exponent);
+}
+
+void keep_if_shorter(std::string& best, const std::string& candidate, double value) {
+  if ((best.empty() || candidate.size() < best.size()) && reads_back(candidate, value)) best = candidate;
+}
+
+std::string number_keys(double value) { return "<Esc>" + exact_number_text(value, NUMBER_WIDTH) + "<Enter>"; }
+
+// In the middle of the coordinate dialog a minimum is already in force while
+// its maximum is still the old one, which need not be above it.
+bool window_can_be_typed() {
+  double width = view_window.x_max - view_window.x_min, height = view_window.y_max - view_window.y_min;
+  return std::isfinite(width) && width > 0.0 && std::isfinite(height) && height > 0.0;
+}
+
+bool default_window() {
+  return view_window.x_min == -8.0 && view_window.x_max == 8.0 && view_window.y_min == -6.0 &&
+         view_window.y_max == 6.0;
+}
+
+}  // namespace
+
+std::string exact_number_text(double value, int width) {
+  std::string best;
+  for (int precision = 1; precision <= MAX_DIGITS; ++precision) {
+    keep_if_shorter(best, formatted("%.*g", precision, value), value);
+    keep_if_shorter(best, formatted("%.*e", precision - 1, value), value);
+    keep_if_shorter(best, whole_mantissa(precision - 1, value), value);
+  }
+  if (static_cast<int>(best.size()) <= width) return best;
+  // No exact text fits the field: the nearest that does.
+  for (int precision = MAX_DIGITS; precision >= 1; --precision) {
+    std::string near = formatted("%.*g", precision, value);
+    if (static_cast<int>(near.size()) <= width) return near;
+  }
+  return best;
+}
+
+std::string script_recreating_state() {
+  std::string script;
+  for (int i = 0; i < SLOT_COUNT; ++i) {
+    // A slot being edited has no tree, and its text is the field as typed so
+    // far: only accepted formulas are typed.
+    if (slots[i].tree == nullptr) continue;
+    script += std::to_string(i + 1) + "<Esc>" + typed(slots[i].text) + "<Enter>";
+  }
+  if (!default_window() && window_can_be_typed())
+    script += "K" + number_keys(view_window.x_min) + number_keys(view_window.x_max) +
+              number_keys(view_window.y_min) + number_keys(view_window.y_max);
+  return script;
+}

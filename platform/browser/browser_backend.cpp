@@ -1,0 +1,144 @@
+// The browser host: the canvas, the keys and the page's link.
+#include "platform/browser/browser_backend.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/browser/dom_keys.h"
+#include "platform/key_script.h"
+#include "platform/palette.h"
+#include "platform/state_link.h"
+#include "platform/text_picture.h"
+
+// ---------------------------------------------------------------------------
+// The page's side (the vertolanPage object of index.html)
+// ---------------------------------------------------------------------------
+
+// Puts up the two blink phases of the picture, RGBA rows from the top; the
+// page alternates them when blinks is not 0.
+EM_JS(void, page_show, (const std::uint8_t* lit, const std::uint8_t* dark, int width, int height, int blinks), {
+  var bytes = width * height * 4;
+  Module.vertolanPage.show(HEAPU8.slice(lit, lit + bytes), HEAPU8.slice(dark, dark + bytes), width, height,
+                           blinks !== 0);
+});
+
+// Waits (unwinding to the event loop) until the page has a key for the program.
+EM_ASYNC_JS(int, page_next_key, (), { return await Module.vertolanPage.nextKey(); });
+
+EM_JS(void, page_set_link, (const char* script), { Module.vertolanPage.setLink(UTF8ToString(script)); });
+
+EM_JS(void, page_notice, (const char* text), { Module.vertolanPage.notice(UTF8ToString(text)); });
+
+// The key script of the page's #keys= link as UTF-8 (malloc'd, for the caller
+// to free), or none.
+EM_JS(char*, page_link_script, (), {
+  var script = Module.vertolanPage.linkScript();
+  if (script === null) return 0;
+  var size = lengthBytesUTF8(script) + 1;
+  var text = _malloc(size);
+  stringToUTF8(script, text, size);
+  return text;
+});
+
+EM_JS(void, page_ended, (int code, const char* message), { Module.vertolanPage.ended(code, UTF8ToString(message)); });
+
+EM_ASYNC_JS(void, page_wait_for_ever, (), { await new Promise(function() {}); });
+
+// The page's keydown events, through the same mapping as every other host:
+// the page writes the event's key text (UTF-8, NUL-terminated) into the
+// buffer, then asks for its value. (ccall cannot be used while the program is
+// suspended in its wait: it takes any call then for one that went async.)
+static char dom_key_text[64];
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* vertolan_key_text() { return dom_key_text; }
+
+extern "C" EMSCRIPTEN_KEEPALIVE int vertolan_bioskey(int ctrl, int alt, int meta, int shift) {
+  dom_key_text[sizeof dom_key_text - 1] = '\0';
+  return platform::bioskey_of_dom_key(dom_key_text, {ctrl != 0, alt != 0, meta != 0, shift != 0});
+}
+
+namespace platform {
+
+namespace {
+
+std::vector<std::uint8_t> rgba_of(const picture& p) {
+  std::vector<std::uint8_t> rgba(p.pixels.size() * 4);
+  for (std::size_t i = 0; i < p.pixels.size(); ++i) {
+    std::uint32_t rgb = ega_palette[p.pixels[i] & 0x0F];
+    rgba[i * 4] = static_cast<std::uint8_t>(rgb >> 16);
+    rgba[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
+    rgba[i * 4 + 2] = static_cast<std::uint8_t>(rgb);
+    rgba[i * 4 + 3] = 0xFF;
+  }
+  return rgba;
+}
+
+// Both phases of the PC's blink: the cursor and the blinking characters lit,
+// then dark.
+void show_blinking_picture() {
+  picture lit = current_picture(true);
+  std::vector<std::uint8_t> lit_rgba = rgba_of(lit);
+  std::vector<std::uint8_t> dark_rgba = rgba_of(current_picture(false));
+  page_show(lit_rgba.data(), dark_rgba.data(), lit.width, lit.height, lit_rgba != dark_rgba ? 1 : 0);
+}
+
+// The screen as the program leaves it, without a cursor: nothing waits there.
+void show_steady_picture() {
+  picture dark = current_picture(false);
+  std::vector<std::uint8_t> rgba = rgba_of(dark);
+  page_show(rgba.data(), rgba.data(), dark.width, dark.height, 0);
+}
+
+class browser_backend final : public backend {
+ public:
+  explicit browser_backend(std::vector<int> start_keys) : start_keys_(std::move(start_keys)) {}
+
+  int wait_key() override {
+    if (next_start_key_ < start_keys_.size()) return start_keys_[next_start_key_++];
+    show_blinking_picture();
+    page_set_link(state_script().c_str());
+    return page_next_key();
+  }
+
+  void restore() override { show_steady_picture(); }
+
+ private:
+  std::vector<int> start_keys_;
+  std::size_t next_start_key_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<backend> make_browser_backend(std::vector<int> start_keys) {
+  return std::make_unique<browser_backend>(std::move(start_keys));
+}
+
+std::vector<int> page_start_keys() {
+  char* text = page_link_script();
+  if (text == nullptr) return {};
+  std::string script(text);
+  std::free(text);
+  key_script parsed;
+  std::string error;
+  if (!parse_key_script(script, parsed, error)) {
+    page_notice(("The link's keys were not typed: " + error + ".").c_str());
+    return {};
+  }
+  if (!parsed.snapshots.empty()) {
+    page_notice("The link's keys were not typed: a page cannot write snapshots (<snap ...>).");
+    return {};
+  }
+  return {parsed.keys.begin(), parsed.keys.end()};
+}
+
+void end_on_page(int code, const std::string& message) {
+  page_ended(code, message.c_str());
+  page_wait_for_ever();
+  std::abort();  // never reached: the wait does not end
+}
+
+}  // namespace platform

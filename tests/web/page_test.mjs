@@ -1,0 +1,364 @@
+// The browser page against the program's own snapshots: the page is served
+// from a local static server, opened in Debian's headless chromium, typed at
+// with the DevTools protocol's key events, and its canvas compared pixel for
+// pixel with the .png snapshot that the native program makes of the same keys.
+//
+//   node page_test.mjs --page DIR --vertolan BINARY [--chromium PATH]
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+import { decodePng } from "./png.mjs";
+
+const options = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, arg, i, all) => (i % 2 === 0 ? [...pairs, [arg.replace(/^--/, ""), all[i + 1]]] : pairs), []));
+const pageDir = path.resolve(options.page ?? "");
+const vertolan = path.resolve(options.vertolan ?? "");
+const chromium = options.chromium ?? "/usr/bin/chromium";
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "vertolan-page-"));
+
+// ---------------------------------------------------------------------------
+// The static server, on a free port of 127.0.0.1
+// ---------------------------------------------------------------------------
+
+const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
+
+function startServer() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/$/, "/index.html");
+    const file = path.join(pageDir, path.normalize(name));
+    if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// The README's one-line server, on a free port: resolves to the child and its
+// address once it serves.
+function startReadmeServer() {
+  const child = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", pageDir, "0"],
+                      { stdio: ["ignore", "pipe", "ignore"] });
+  return new Promise((resolve, reject) => {
+    child.on("error", reject);
+    child.stdout.on("data", (data) => {
+      const port = /port (\d+)/.exec(String(data));
+      if (port) resolve({ child, address: `http://127.0.0.1:${port[1]}` });
+    });
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Keys: key script syntax, typed by the native program and by the protocol
+// ---------------------------------------------------------------------------
+
+// DevTools key events of the named keys of key scripts.
+const NAMED = {
+  Enter: { key: "Enter", code: "Enter", windowsVirtualKeyCode: 13, text: "\r" },
+  Esc: { key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 },
+  BS: { key: "Backspace", code: "Backspace", windowsVirtualKeyCode: 8 },
+  Tab: { key: "Tab", code: "Tab", windowsVirtualKeyCode: 9 },
+  Home: { key: "Home", code: "Home", windowsVirtualKeyCode: 36 },
+  End: { key: "End", code: "End", windowsVirtualKeyCode: 35 },
+  Left: { key: "ArrowLeft", code: "ArrowLeft", windowsVirtualKeyCode: 37 },
+  Right: { key: "ArrowRight", code: "ArrowRight", windowsVirtualKeyCode: 39 },
+  Ins: { key: "Insert", code: "Insert", windowsVirtualKeyCode: 45 },
+  Del: { key: "Delete", code: "Delete", windowsVirtualKeyCode: 46 },
+  "C-Left": { key: "ArrowLeft", code: "ArrowLeft", windowsVirtualKeyCode: 37, modifiers: 2 },
+  "C-Right": { key: "ArrowRight", code: "ArrowRight", windowsVirtualKeyCode: 39, modifiers: 2 },
+  F5: { key: "F5", code: "F5", windowsVirtualKeyCode: 116 },
+  lt: { key: "<", text: "<" },
+};
+
+function keyEvents(script) {
+  const events = [];
+  for (let i = 0; i < script.length;) {
+    if (script[i] === "<") {
+      const close = script.indexOf(">", i);
+      const name = script.slice(i + 1, close);
+      const ctrl = /^C-([a-z])$/.exec(name);
+      if (ctrl) events.push({ key: ctrl[1], code: `Key${ctrl[1].toUpperCase()}`, modifiers: 2 });
+      else if (NAMED[name]) events.push(NAMED[name]);
+      else throw new Error(`no key event for <${name}>`);
+      i = close + 1;
+    } else {
+      const c = String.fromCodePoint(script.codePointAt(i));
+      events.push({ key: c, text: c });
+      i += c.length;
+    }
+  }
+  return events;
+}
+
+// The native program's snapshot of the screen after script, as RGBA.
+function snapshot(script) {
+  const file = path.join(work, `snap-${fs.readdirSync(work).length}.png`);
+  try {
+    execFileSync(vertolan, ["--keys", `${script}<snap ${file}>`], { stdio: ["ignore", "ignore", "pipe"] });
+  } catch (error) {
+    if (error.status !== 3) throw error;  // 3: the script was used up, as meant
+  }
+  return decodePng(fs.readFileSync(file));
+}
+
+// ---------------------------------------------------------------------------
+// The page
+// ---------------------------------------------------------------------------
+
+let browser, server, base;
+const firstShown = [];  // of every page opened, in ms after its navigation began
+
+async function openPage(fragment = "") {
+  const page = await browser.newPage();
+  page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
+  page.on("console", (message) => {
+    if (!message.text().startsWith("Canvas2D:")) console.log(`  page console: ${message.text()}`);
+  });
+  await page.goto(`${base}/${fragment}`);
+  await waitForProgram(page);
+  firstShown.push(await page.evaluate(() => vertolanPage.firstShown));
+  return page;
+}
+
+// Until the program waits for a key with none queued, or has ended.
+async function waitForProgram(page) {
+  await page.waitForFunction(() => window.vertolanPage &&
+    (vertolanPage.waiting || !document.getElementById("ended").hidden), { timeout: 10000 });
+}
+
+async function type(page, script) {
+  const session = await page.createCDPSession();
+  for (const event of keyEvents(script)) {
+    await session.send("Input.dispatchKeyEvent", { type: "keyDown", ...event });
+    await session.send("Input.dispatchKeyEvent", { type: "keyUp", ...event, text: undefined });
+  }
+  await session.detach();
+  await waitForProgram(page);
+}
+
+// The canvas in one blink phase (lit: cursor and blinking characters shown).
+async function canvasPixels(page, lit = false) {
+  const { width, height, data } = await page.evaluate((phase) => {
+    vertolanPage.holdPhase(phase);
+    const canvas = document.getElementById("screen");
+    const bytes = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, data: btoa(text) };
+  }, lit);
+  return { width, height, rgba: Buffer.from(data, "base64") };
+}
+
+// The pixels at which two pictures differ, as [x, y].
+function differences(got, want) {
+  if (got.width !== want.width || got.height !== want.height)
+    throw new Error(`canvas ${got.width} x ${got.height}, snapshot ${want.width} x ${want.height}`);
+  const at = [];
+  for (let i = 0; i < got.rgba.length; i += 4)
+    if (got.rgba.readUInt32BE(i) !== want.rgba.readUInt32BE(i)) at.push([(i / 4) % got.width, Math.floor(i / 4 / got.width)]);
+  return at;
+}
+
+function expectSame(got, want, what) {
+  const at = differences(got, want);
+  if (at.length > 0)
+    throw new Error(`${what}: ${at.length} pixels differ, first at ${at.slice(0, 5).map((p) => `(${p})`).join(" ")}`);
+}
+
+// The lit phase differs from the snapshot only by the cursor: whole 8-pixel
+// rows first..last of the cell at column, row (1-based), in white.
+function expectCursor(lit, snap, column, row, first, last) {
+  const at = differences(lit, snap);
+  const want = [];
+  for (let y = first; y <= last; ++y)
+    for (let x = 0; x < 8; ++x) want.push([(column - 1) * 8 + x, (row - 1) * 16 + y]);
+  const key = (p) => `${p[0]},${p[1]}`;
+  if (at.map(key).join(" ") !== want.map(key).join(" "))
+    throw new Error(`cursor: ${at.length} pixels differ from the snapshot, first at (${at[0]}); want rows ${first}..${last} of cell ${column},${row}`);
+  for (const [x, y] of at)
+    if (lit.rgba.readUInt32BE((y * lit.width + x) * 4) !== 0xffffffff) throw new Error(`cursor pixel (${x},${y}) is not white`);
+}
+
+// ---------------------------------------------------------------------------
+// Cases
+// ---------------------------------------------------------------------------
+
+const SEVEN = "1sin(x)<Enter>23*cos(x)<Enter>3x^2/4-3<Enter>4x/2<Enter>5e^(x/4)-2<Enter>62*sin(2*x)<Enter>74/x<Enter>";
+
+// Each case opens the page afresh, types keys and compares the canvas with the
+// native program's snapshot of the same keys.
+async function typedLikeSnapshot(keys) {
+  const page = await openPage();
+  await type(page, keys);
+  expectSame(await canvasPixels(page), snapshot(keys), keys);
+  return page;
+}
+
+const cases = {
+  "the main screen": async () => {
+    const page = await openPage();
+    expectSame(await canvasPixels(page, true), snapshot(""), "main screen");
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (focused !== "screen") throw new Error(`focus on '${focused}', not on the canvas`);
+  },
+  "the page from the README's local server": async () => {
+    const { child, address } = await startReadmeServer();
+    try {
+      const page = await browser.newPage();
+      await page.goto(`${address}/#keys=${encodeURIComponent("1x<Enter>")}`);
+      await waitForProgram(page);
+      expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen");
+    } finally {
+      child.kill();
+    }
+  },
+  "a formula in overwrite mode, its underline cursor blinking": async () => {
+    const keys = "1sin(x)";
+    const page = await typedLikeSnapshot(keys);
+    expectCursor(await canvasPixels(page, true), snapshot(keys), 18, 6, 12, 15);
+  },
+  "a formula in insert mode, its half-block cursor blinking": async () => {
+    const keys = "1sin(x)<Home><Ins>2*<End>";
+    const page = await typedLikeSnapshot(keys);
+    expectCursor(await canvasPixels(page, true), snapshot(keys), 20, 6, 8, 15);
+  },
+  "ä, ö and word moves with Ctrl-Left and Ctrl-Right": () =>
+    typedLikeSnapshot("1sin(x)+cos(x)<C-Left><C-Left>ä<C-Right>ö<Home><Del>"),
+  "the graph of seven curves": () => typedLikeSnapshot(`${SEVEN}N`),
+  "the graph gives the text screen back on a key": () => typedLikeSnapshot(`${SEVEN}N<Esc>`),
+  "the coordinate dialog": () => typedLikeSnapshot("K<Esc>-10<Enter><Esc>10<Enter><Esc>-7"),
+  "value calculation": () => typedLikeSnapshot("1x^2<Enter>L13<Enter>0.5<Enter>-2"),
+  "a #keys= link is typed at load": async () => {
+    const keys = `${SEVEN}K<Esc>-4<Enter><Esc>4<Enter><Esc>-3<Enter><Esc>3<Enter>N`;
+    const page = await openPage(`#keys=${encodeURIComponent(keys)}`);
+    expectSame(await canvasPixels(page), snapshot(keys), "graph of the link");
+  },
+  "the link re-creates the slots and the window": async () => {
+    const keys = "1sin(x)/x<Enter>3x^2<Enter>K<Esc>-20<Enter><Esc>20<Enter><Esc>-0.5<Enter><Esc>1.2<Enter>";
+    const page = await typedLikeSnapshot(keys);
+    const href = await page.$eval("#link", (a) => a.href);
+    if (!href.startsWith(`${base}/#keys=`)) throw new Error(`link ${href}`);
+    const again = await browser.newPage();
+    await again.goto(href);
+    await waitForProgram(again);
+    expectSame(await canvasPixels(again), snapshot(keys), "main screen of the link");
+    await type(again, "N");
+    expectSame(await canvasPixels(again), snapshot(`${keys}N`), "graph of the link");
+    const fresh = await (await openPage()).$eval("#link", (a) => a.href);
+    if (fresh !== `${base}/`) throw new Error(`the link of a fresh start is ${fresh}`);
+  },
+  "a link asking for snapshots is refused with a note": async () => {
+    const page = await openPage(`#keys=${encodeURIComponent("1x<Enter><snap /tmp/x.png>")}`);
+    const note = await page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
+    if (!/snapshots/.test(note)) throw new Error(`note '${note}'`);
+    expectSame(await canvasPixels(page), snapshot(""), "screen after the refused link");
+  },
+  "a malformed link is refused with a note": async () => {
+    const page = await openPage("#keys=1x<Nokey>");
+    const note = await page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
+    if (!/Nokey/.test(note)) throw new Error(`note '${note}'`);
+  },
+  "the browser's own actions of the program's keys are suppressed": async () => {
+    const page = await openPage();
+    await page.evaluate(() => {
+      window.prevented = [];
+      window.addEventListener("keydown", (e) => window.prevented.push(`${e.key}:${e.defaultPrevented}`));
+    });
+    await type(page, "<Tab><F5><C-a><BS>");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("Equal");
+    await page.keyboard.up("Control");
+    const got = (await page.evaluate(() => window.prevented.join(" ")));
+    // Ctrl-= (zoom) is the browser's: the program has no such key.
+    const want = "Tab:true F5:true a:true Backspace:true Control:false =:false";
+    if (got !== want) throw new Error(`keydown events: ${got}`);
+  },
+  "a waiting page draws nothing but the cursor's blink": async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.draws = 0;
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        window.draws += 1;
+        return put.apply(this, args);
+      };
+    });
+    await page.goto(`${base}/`);
+    await waitForProgram(page);
+    const drawsIn = async (ms) => {
+      const before = await page.evaluate(() => window.draws);
+      await new Promise((resolve) => setTimeout(resolve, ms));
+      return (await page.evaluate(() => window.draws)) - before;
+    };
+    const idle = await drawsIn(1200);
+    if (idle !== 0) throw new Error(`the main screen was drawn ${idle} times in 1.2 s of waiting`);
+    await type(page, "1x");
+    const blinking = await drawsIn(1200);
+    if (blinking < 3 || blinking > 6) throw new Error(`the cursor blinked ${blinking} times in 1.2 s`);
+  },
+  "P ends the program; the page offers to start again": async () => {
+    const page = await openPage();
+    await type(page, "1x<Enter>P");
+    const text = await page.$eval("#ended", (p) => (p.hidden ? "" : p.textContent));
+    if (!/VERTOLAN has ended\./.test(text) || !/Start again/.test(text)) throw new Error(`end line '${text}'`);
+    const blank = await canvasPixels(page);
+    if (blank.rgba.some((v, i) => i % 4 !== 3 && v !== 0)) throw new Error("the screen is not cleared at the end");
+    await Promise.all([page.waitForNavigation(), page.click("#restart")]);
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot(""), "main screen after starting again");
+  },
+};
+
+// ---------------------------------------------------------------------------
+// The run
+// ---------------------------------------------------------------------------
+
+function pageSize() {
+  const bytes = ["vertolan.js", "vertolan.wasm"].map((f) => fs.statSync(path.join(pageDir, f)).size);
+  return bytes[0] + bytes[1];
+}
+
+async function main() {
+  const size = pageSize();
+  console.log(`page: vertolan.js + vertolan.wasm = ${size} bytes`);
+  let failed = size >= 400 * 1024;
+  if (failed) console.log("FAIL the page is 400 KB or more");
+  server = await startServer();
+  base = `http://127.0.0.1:${server.address().port}`;
+  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
+                "--window-size=1400,1000"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  browser = await puppeteer.launch({ executablePath: chromium, args, userDataDir: path.join(work, "profile") });
+  try {
+    for (const [name, run] of Object.entries(cases)) {
+      try {
+        await run();
+        console.log(`ok   ${name}`);
+      } catch (error) {
+        failed = true;
+        console.log(`FAIL ${name}: ${error.message}`);
+      }
+      for (const p of await browser.pages()) await p.close();
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  const times = firstShown.sort((a, b) => a - b);
+  if (times.length > 0)
+    console.log(`first screen shown after ${times[0].toFixed(0)} to ${times[times.length - 1].toFixed(0)} ms, ` +
+                `median ${times[times.length >> 1].toFixed(0)} ms (${times.length} loads)`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

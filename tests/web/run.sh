@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the browser page into BUILD/page with emscripten and checks it in
+# headless chromium against the native program's snapshots.
+#   tests/web/run.sh BUILD VERTOLAN_BINARY
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$1
+vertolan=$2
+for tool in emcmake node /usr/bin/chromium; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
+done
+[ -d "$here/node_modules/puppeteer-core" ] ||
+  { echo "missing tests/web/node_modules: run scripts/install-deps.sh" >&2; exit 1; }
+page=$("$here/../../scripts/build-web.sh" "$build")
+node "$here/page_test.mjs" --page "$page" --vertolan "$vertolan"
