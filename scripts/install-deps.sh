@@ -11,17 +11,15 @@ packages=(
   libvterm-dev tmux
   libmuparser-dev
   clang libclang-rt-14-dev
-<<<<<<< HEAD
+  # the desktop window, and its test on a virtual display
   libsdl2-dev libx11-dev
   xvfb xdotool x11-apps x11-utils imagemagick
-=======
   # the browser page, its tests, and the README's local server
   emscripten
   chromium
   nodejs
   npm
   python3
->>>>>>> main
 )
 
 # nodesource's nodejs carries its own npm and conflicts with Debian's.
