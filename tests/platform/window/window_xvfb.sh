@@ -3,7 +3,7 @@
 # xdotool, screenshots of the window compared pixel for pixel, at the window's
 # scale and centred on black, with the headless snapshots of the same keys; the
 # cursor blinking in its shape; a resize re-scaling; P and the close button
-# ending the run with exit 0; no CPU used while waiting; the choice of host
+# ending the run with exit 0; the EGA screens; no CPU used while waiting; the choice of host
 # without --window; no display ending in one line and exit 1.
 # Usage: window_xvfb.sh VERTOLAN X_HELPER. Skips (passes with a note)
 # only where the X tools are not installed.
@@ -204,6 +204,20 @@ keys Return
 expect_screen back none
 type_ P
 expect_exit 0 "after P"
+
+# EGA: the graphics screen is 640 x 350, the window opens for the text screen.
+"$binary" --adapter ega --keys "1x<Enter><snap $work/ega_main.png>N<snap $work/ega_graph.png><Esc>P" \
+  || fail "the headless EGA run failed"
+start_window --window --adapter ega
+read -r width height < <(window_size)
+[ "$width" = 1280 ] && [ "$height" = 800 ] || fail "the EGA window opened at ${width}x$height, not at twice 640 x 400"
+type_ 1x; keys Return
+expect_screen ega_main none
+type_ N
+expect_screen ega_graph none
+[ "$scale" = 2 ] && [ "$top" = 50 ] || fail "the EGA graph at scale $scale, top $top"
+keys Escape; type_ P
+expect_exit 0 "after P, EGA"
 
 # ---------------------------------------------------------------- Idle, close
 
