@@ -98,6 +98,11 @@ TEST_F(WindowView, OnlyTheChangedRowsAreDrawn) {
   EXPECT_EQ(rgb_at(s, 105, 200), 0xFFFFFFu);
   *marked = original;
   EXPECT_EQ(wrong_pixels(view_->window(), after, 1, 0, 0), 0);
+  // The same picture again draws nothing at all, not even its own rows.
+  auto* in_row = static_cast<std::uint32_t*>(s->pixels) + 200 * s->pitch / 4 + 105;
+  *in_row = SDL_MapRGB(s->format, 1, 2, 3);
+  view_->show(after);
+  EXPECT_EQ(rgb_at(s, 105, 200), 0x010203u);
 }
 
 }  // namespace
