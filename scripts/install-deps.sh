@@ -11,6 +11,9 @@ packages=(
   libvterm-dev tmux
   libmuparser-dev hyperfine
   clang libclang-rt-14-dev
+  # the desktop window, and its test on a virtual display
+  libsdl2-dev libx11-dev
+  xvfb xdotool x11-apps x11-utils imagemagick
   # the browser page, its tests, and the README's local server
   emscripten
   chromium
