@@ -1,7 +1,8 @@
-// Evaluation speed: ns per evaluate for typical formulas, beside the same
-// function written directly in C++ (the floor) and the same formula in
-// muParser, all in one run; and a fresh plot pass of seven slots over 640
-// columns, as show_graphs makes when every curve must be recomputed.
+// Evaluation speed: ns per value for typical formulas, by the tree walk and by
+// the flat form (what value calculation uses), beside the same function written
+// directly in C++ (the floor) and the same formula in muParser, all in one run;
+// and a fresh plot pass of seven slots over 640 columns, as show_graphs makes
+// when every curve must be recomputed (the flat form's pass over columns).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <muParser.h>
 
 #include "formula/evaluate.h"
+#include "formula/flat_formula.h"
 #include "formula/tokens.h"
 #include "formula/tree.h"
 
@@ -81,6 +83,41 @@ void evaluate_formula(benchmark::State& state, const bench_formula& f) {
   free_tree(tree);
 }
 
+void flat_formula_value(benchmark::State& state, const bench_formula& f) {
+  expr_node* tree = entered_tree(f.text);
+  flat_formula form;
+  flatten(tree, form);
+  std::vector<double> xs = column_xs();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    double v = evaluate_flat(form, xs[i++ % COLUMNS]);
+    undefined_flag = 0;
+    benchmark::DoNotOptimize(v);
+  }
+  state.counters["steps"] = form.count;
+  free_tree(tree);
+}
+
+// The graph view's way: the flat form over the 640 columns in one pass; the
+// per_value counter is the time of one value (in seconds, so "13.7n" is 13.7 ns).
+void flat_columns(benchmark::State& state, const bench_formula& f) {
+  expr_node* tree = entered_tree(f.text);
+  flat_formula form;
+  flatten(tree, form);
+  std::vector<double> xs = column_xs();
+  double values[COLUMNS];
+  std::uint8_t undefined[COLUMNS];
+  for (auto _ : state) {
+    evaluate_flat_columns(form, xs.data(), COLUMNS, values, undefined);
+    benchmark::DoNotOptimize(values);
+    benchmark::DoNotOptimize(undefined);
+    benchmark::ClobberMemory();
+  }
+  state.counters["per_value"] =
+      benchmark::Counter(COLUMNS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  free_tree(tree);
+}
+
 void direct_formula(benchmark::State& state, const bench_formula& f) {
   std::vector<double> xs = column_xs();
   std::size_t i = 0;
@@ -107,6 +144,27 @@ void muparser_formula(benchmark::State& state, const bench_formula& f) {
 }
 
 // ---------------------------------------------------------------- A fresh pass
+
+// As the graph view's fresh pass: the flat form made from the slot's tree,
+// then every column in one pass; each value and its undefinedness consumed.
+void flat_pass(benchmark::State& state) {
+  expr_node* trees[SLOTS];
+  for (int s = 0; s < SLOTS; ++s) trees[s] = entered_tree(formulas[s].text);
+  std::vector<double> xs = column_xs();
+  double values[COLUMNS];
+  std::uint8_t undefined[COLUMNS];
+  for (auto _ : state) {
+    for (int s = 0; s < SLOTS; ++s) {
+      flat_formula form;
+      flatten(trees[s], form);
+      evaluate_flat_columns(form, xs.data(), COLUMNS, values, undefined);
+      benchmark::DoNotOptimize(values);
+      benchmark::DoNotOptimize(undefined);
+      benchmark::ClobberMemory();
+    }
+  }
+  for (expr_node* tree : trees) free_tree(tree);
+}
 
 void evaluate_pass(benchmark::State& state) {
   expr_node* trees[SLOTS];
@@ -163,9 +221,12 @@ int register_benchmarks() {
     const bench_formula& f = formulas[i];
     std::string name = f.text;
     benchmark::RegisterBenchmark(("evaluate/" + name).c_str(), evaluate_formula, f);
+    benchmark::RegisterBenchmark(("flat/" + name).c_str(), flat_formula_value, f);
+    benchmark::RegisterBenchmark(("columns/" + name).c_str(), flat_columns, f)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("cpp/" + name).c_str(), direct_formula, f);
     benchmark::RegisterBenchmark(("muparser/" + name).c_str(), muparser_formula, f);
   }
+  benchmark::RegisterBenchmark("pass7x640/flat", flat_pass)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("pass7x640/evaluate", evaluate_pass)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("pass7x640/cpp", direct_pass)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("pass7x640/muparser", muparser_pass)->Unit(benchmark::kMicrosecond);

@@ -5,61 +5,16 @@
 // division by zero and an overflow (infinity) all make the value undefined.
 #include "formula/evaluate.h"
 
-#include <cfloat>
 #include <cmath>
 
+#include "formula/arithmetic.h"
 #include "formula/tree.h"
 
 std::int16_t undefined_flag = 0;
 
 namespace {
 
-double undefined() {
-  undefined_flag = 1;
-  return 0.0;
-}
-
-double defined_or_undefined(double result) { return std::isfinite(result) ? result : undefined(); }
-
-// A negative base takes only whole exponents from -32768 to 32767. Compared as
-// doubles: converting an out-of-range double to an integer is not defined.
-bool accepted_negative_base_exponent(double r) {
-  return r >= -32768.0 && r <= 32767.0 && r == std::trunc(r);
-}
-
-// Squares, the commonest powers in formulas, skip the call of the power
-// routine (which squares the same way) unless the square overflows, underflows
-// to zero or is not a number, where its reports apply.
-inline double square_of(double l) {
-  double square = l * l;
-  if (square > 0.0 && square <= DBL_MAX) [[likely]] return square;
-  return power(l, 2.0);
-}
-
-// A square needs no test of a negative base: 2 is a whole exponent in range.
-inline double apply_power(double l, double r) {
-  if (r == 2.0) return square_of(l);
-  if (l < 0.0 && !accepted_negative_base_exponent(r)) return undefined();
-  return power(l, r);
-}
-
-// One binary operator. Evaluation and folding share it, so a folded constant
-// is bit for bit what evaluating its sub-tree gives, and undefined exactly when
-// that is.
-inline double apply_operator(char op, double l, double r) {
-  switch (op) {
-    case '+': return defined_or_undefined(l + r);
-    case '-': return defined_or_undefined(l - r);
-    case '*': return defined_or_undefined(l * r);
-    case '/': return r == 0.0 ? undefined() : defined_or_undefined(l / r);
-    case '^': return apply_power(l, r);
-    default: return 0.0;
-  }
-}
-
-bool is_binary_operator(char op) {
-  return op == '+' || op == '-' || op == '*' || op == '/' || op == '^';
-}
+using namespace formula_arithmetic;
 
 // The walk below evaluate, entered only with the flag clear. Number and x
 // operands are read in place rather than through a call of their own: they

@@ -1,4 +1,6 @@
 // VERTOLAN: plots up to seven formulas in x on the graphics screen.
+#include <cstdlib>
+#include <exception>
 #include <new>
 
 #include "formula/evaluate.h"
@@ -8,7 +10,21 @@
 #include "platform/program_exit.h"
 #include "platform/state_link.h"
 
+// Where even the exception of a failed allocation finds no memory, the
+// standard library ends the program through std::terminate with no exception
+// in flight: that too is too little memory. Anything else, or a second
+// failure on the way out, aborts as before.
+void end_for_memory_or_abort() {
+  static bool ending = false;
+  if (!ending && std::current_exception() == nullptr) {
+    ending = true;
+    refuse_for_memory();
+  }
+  std::abort();
+}
+
 int main(int argc, char** argv) {
+  std::set_terminate(end_for_memory_or_abort);
   platform::register_state_script(script_recreating_state);
   // The program's own allocations report failure by their results (formula
   // entry shows "Liian vähän muistia."); what the standard library throws

@@ -7,6 +7,7 @@
 #include "console/console_helpers.h"
 #include "console/line_editor.h"
 #include "formula/evaluate.h"
+#include "formula/flat_formula.h"
 #include "frontend/number_field.h"
 #include "frontend/state.h"
 #include "platform/conio.h"
@@ -61,11 +62,12 @@ bool read_x(double& x) {
 
 // Replaces the prompt by the answer; the line feed moves on, scrolling the
 // window from its last row on.
-void answer(const expr_node* tree, double x) {
+// The flat form answers when the tree fitted into it (form.count > 0).
+void answer(const expr_node* tree, const flat_formula& form, double x) {
   conio::textattr(conio::WHITE_ON_BLACK);
   conio::cputs("\r");
   conio::clreol();
-  double value = evaluate(tree, x);
+  double value = form.count > 0 ? evaluate_flat(form, x) : evaluate(tree, x);
   if (undefined_flag != 0)
     conio::cprintf("  f(%.15lg) %s\n\r", x, "ei ole määritelty"_cp);
   else
@@ -87,8 +89,10 @@ void calculate_values() {
   const function_slot& slot = slots[choose_slot()];
   write_headings(slot);
   conio::window(1, 19, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS);
+  flat_formula form;
+  flatten(slot.tree, form);
   double x = 0.0;
-  while (read_x(x)) answer(slot.tree, x);
+  while (read_x(x)) answer(slot.tree, form, x);
   conio::window(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS);
   conio::puttext(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS, screen_save);
 }

@@ -1,7 +1,9 @@
 // Fuzz target: arbitrary bytes as a typed formula, through preparation, the
 // tree builder, folding and evaluation. Beyond not crashing, leaking or
 // hanging, it checks the engine's own promises: a failed build leaves no node,
-// folding never changes a value, and a build that runs out of memory at any
+// folding never changes a value, the flat form of a tree (one x at a time and
+// over many columns) gives bit for bit the tree walk's values and is undefined
+// exactly where the walk is, and a build that runs out of memory at any
 // allocation gives no tree and leaves no node.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "formula/evaluate.h"
+#include "formula/flat_formula.h"
 #include "formula/tokens.h"
 #include "formula/tree.h"
 #include "formula/fold_difference.h"
@@ -49,6 +52,34 @@ outcome value_at(const expr_node* tree, double x) {
 }
 
 const double sample_xs[] = {0.0, -0.0, 1.0, -2.0, 0.5, 32767.0, -1e300, 1e16};
+constexpr int SAMPLES = static_cast<int>(sizeof sample_xs / sizeof sample_xs[0]);
+
+bool same(const outcome& a, const outcome& b) {
+  return a.undefined == b.undefined && (a.undefined || std::memcmp(&a.value, &b.value, sizeof a.value) == 0);
+}
+
+// The flat form against the walk, when the tree fits the form; a slot's 60
+// characters always do.
+void check_flat_form(const expr_node* tree, std::size_t text_length) {
+  flat_formula form;
+  bool fits = flatten(tree, form);
+  require(fits || text_length > 60);
+  if (!fits) return;
+  double values[SAMPLES];
+  std::uint8_t undefined[SAMPLES];
+  undefined_flag = 0;
+  evaluate_flat_columns(form, sample_xs, SAMPLES, values, undefined);
+  require(undefined_flag == 0);
+  for (int i = 0; i < SAMPLES; ++i) {
+    outcome walked = value_at(tree, sample_xs[i]);
+    undefined_flag = 0;
+    double v = evaluate_flat(form, sample_xs[i]);
+    outcome flat{v, undefined_flag != 0};
+    undefined_flag = 0;
+    require(same(walked, flat));
+    require(same(walked, outcome{values[i], undefined[i] != 0}));
+  }
+}
 
 void check_folding(const char* text) {
   expr_node* plain = build_from(text);
@@ -65,6 +96,9 @@ void check_folding(const char* text) {
     require(a.undefined == b.undefined);
     require(a.undefined || std::memcmp(&a.value, &b.value, sizeof a.value) == 0);
   }
+  const std::size_t length = std::strlen(text);
+  check_flat_form(plain, length);
+  check_flat_form(folded, length);
   free_tree(plain);
   free_tree(folded);
   require(live_node_count() == 0);

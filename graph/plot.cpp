@@ -6,6 +6,7 @@
 
 #include "console/console_helpers.h"
 #include "formula/evaluate.h"
+#include "formula/flat_formula.h"
 #include "frontend/state.h"
 #include "graph/axes.h"
 #include "graph/pixel_mapping.h"
@@ -42,24 +43,42 @@ void pen_step(pen& p, int column, int row) {
 
 // ---------------------------------------------------------------- Curves
 
-std::int16_t sample_column(const expr_node* tree, int column) {
-  const double y = evaluate(tree, column_to_x(column));
-  if (undefined_flag != 0) {
-    undefined_flag = 0;  // each evaluation must start with the flag clear
-    return NO_POINT;
-  }
-  return value_to_row(y);
-}
-
 // max_x is 639 in both modes; the bound only keeps a wider screen from
 // writing past column_cache.
 int last_cached_column() { return max_x < CACHE_COLUMNS ? max_x : CACHE_COLUMNS - 1; }
 
+// The rows of columns 0 to last_cached_column(), each evaluation starting with
+// the flag clear. The columns go through the tree's flat form in one pass; a
+// tree too large for that form is walked column by column.
+void sample_columns(const expr_node* tree, std::int16_t* rows) {
+  const int columns = last_cached_column() + 1;
+  int first = 0;
+  if (undefined_flag != 0) {  // a stale flag costs the first column, as one evaluation would
+    rows[first++] = NO_POINT;
+    undefined_flag = 0;
+  }
+  double xs[CACHE_COLUMNS], values[CACHE_COLUMNS];
+  std::uint8_t undefined[CACHE_COLUMNS];
+  for (int column = first; column < columns; ++column) xs[column] = column_to_x(column);
+  flat_formula form;
+  if (flatten(tree, form)) {
+    evaluate_flat_columns(form, xs + first, columns - first, values + first, undefined + first);
+  } else {
+    for (int column = first; column < columns; ++column) {
+      values[column] = evaluate(tree, xs[column]);
+      undefined[column] = undefined_flag != 0 ? 1 : 0;
+      undefined_flag = 0;
+    }
+  }
+  for (int column = first; column < columns; ++column)
+    rows[column] = undefined[column] != 0 ? NO_POINT : value_to_row(values[column]);
+}
+
 void fresh_pass(function_slot& slot, pen& p) {
   assert(slot.tree != nullptr);
+  sample_columns(slot.tree, slot.column_cache);
   for (int column = 0; column <= last_cached_column(); ++column) {
-    const std::int16_t row = sample_column(slot.tree, column);
-    slot.column_cache[column] = row;
+    const std::int16_t row = slot.column_cache[column];
     if (row == NO_POINT)
       p.state = PEN_NONE;
     else

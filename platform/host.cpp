@@ -20,6 +20,9 @@
 #include "platform/screen_state.h"
 #include "platform/version.h"
 #include "platform/terminal/terminal_backend.h"
+#if VERTOLAN_HAS_WINDOW
+#include "platform/window/window_backend.h"
+#endif
 
 namespace platform {
 
@@ -28,6 +31,7 @@ namespace {
 constexpr const char* usage =
     "usage: vertolan [--adapter vga|ega|cga|mcga|hercules]\n"
     "                [--graphics auto|sixel|kitty|iterm2|symbols]\n"
+    "                [--window | --terminal]\n"
     "                [--keys SCRIPT | --keys-file FILE] [--help] [--version]\n";
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -146,6 +150,27 @@ int adapter_code(const std::string& name) {
   return bgi::VGA;
 }
 
+bool variable_set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// Started from a desktop menu there is no terminal, but a display.
+bool shows_window(const host_options& options) {
+  if (!options.display.empty()) return options.display == "window";
+  return isatty(STDIN_FILENO) == 0 && (variable_set("WAYLAND_DISPLAY") || variable_set("DISPLAY"));
+}
+
+std::unique_ptr<backend> make_shown_backend(const host_options& options) {
+  if (!shows_window(options)) return make_terminal_backend(options);
+#if VERTOLAN_HAS_WINDOW
+  return make_window_backend();
+#else
+  std::fputs("vertolan: this build has no window (SDL2 was missing)\n", stderr);
+  return nullptr;
+#endif
+}
+
 }  // namespace
 
 host_options parse_host_options(int argc, char** argv) {
@@ -166,6 +191,10 @@ host_options parse_host_options(int argc, char** argv) {
       if (!one_of(value, {"auto", "sixel", "kitty", "iterm2", "symbols"}))
         usage_error("unknown graphics mode '" + value + "'");
       options.graphics = value;
+    } else if (arg == "--window" || arg == "--terminal") {
+      if (!options.display.empty() && options.display != arg.substr(2))
+        usage_error("--window and --terminal exclude each other");
+      options.display = arg.substr(2);
     } else if (take_option("--keys-file", argc, argv, i, value)) {
       keys_file = value;
       options.headless = true;
@@ -191,9 +220,9 @@ void start_host(host_options options) {
     install_backend(make_headless_backend(std::move(options.script)));
     return;
   }
-  std::unique_ptr<backend> terminal = make_terminal_backend(options);
-  if (!terminal) std::exit(EXIT_FAILED);
-  install_backend(std::move(terminal));
+  std::unique_ptr<backend> shown = make_shown_backend(options);
+  if (!shown) std::exit(EXIT_FAILED);
+  install_backend(std::move(shown));
 }
 
 }  // namespace platform

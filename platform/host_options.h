@@ -12,6 +12,7 @@ struct host_options {
   std::string adapter = "vga";        // what graphics detection reports
   std::string graphics = "auto";      // how the terminal shows graphics
   bool headless = false;              // keys from a script, no terminal
+  std::string display;                // "window", "terminal", or empty: chosen at start
   key_script script;                  // the parsed script of a headless run
 };
 

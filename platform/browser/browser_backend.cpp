@@ -10,7 +10,7 @@
 
 #include "platform/browser/dom_keys.h"
 #include "platform/key_script.h"
-#include "platform/palette.h"
+#include "platform/pixel_view.h"
 #include "platform/state_link.h"
 #include "platform/text_picture.h"
 
@@ -65,32 +65,32 @@ namespace platform {
 
 namespace {
 
-std::vector<std::uint8_t> rgba_of(const picture& p) {
-  std::vector<std::uint8_t> rgba(p.pixels.size() * 4);
-  for (std::size_t i = 0; i < p.pixels.size(); ++i) {
-    std::uint32_t rgb = ega_palette[p.pixels[i] & 0x0F];
-    rgba[i * 4] = static_cast<std::uint8_t>(rgb >> 16);
-    rgba[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
-    rgba[i * 4 + 2] = static_cast<std::uint8_t>(rgb);
-    rgba[i * 4 + 3] = 0xFF;
-  }
+// The picture in the canvas's RGBA byte order at its own size: the page
+// scales the canvas by whole factors.
+std::vector<std::uint32_t> rgba_of(const picture& p) {
+  std::vector<std::uint32_t> rgba(p.pixels.size());
+  draw_fitted(p, pixel_order::rgba_bytes, rgba.data(), p.width, p.height);
   return rgba;
+}
+
+const std::uint8_t* bytes_of(const std::vector<std::uint32_t>& rgba) {
+  return reinterpret_cast<const std::uint8_t*>(rgba.data());
 }
 
 // Both phases of the PC's blink: the cursor and the blinking characters lit,
 // then dark.
 void show_blinking_picture() {
   picture lit = current_picture(true);
-  std::vector<std::uint8_t> lit_rgba = rgba_of(lit);
-  std::vector<std::uint8_t> dark_rgba = rgba_of(current_picture(false));
-  page_show(lit_rgba.data(), dark_rgba.data(), lit.width, lit.height, lit_rgba != dark_rgba ? 1 : 0);
+  std::vector<std::uint32_t> lit_rgba = rgba_of(lit);
+  std::vector<std::uint32_t> dark_rgba = rgba_of(current_picture(false));
+  page_show(bytes_of(lit_rgba), bytes_of(dark_rgba), lit.width, lit.height, lit_rgba != dark_rgba ? 1 : 0);
 }
 
 // The screen as the program leaves it, without a cursor: nothing waits there.
 void show_steady_picture() {
   picture dark = current_picture(false);
-  std::vector<std::uint8_t> rgba = rgba_of(dark);
-  page_show(rgba.data(), rgba.data(), dark.width, dark.height, 0);
+  std::vector<std::uint32_t> rgba = rgba_of(dark);
+  page_show(bytes_of(rgba), bytes_of(rgba), dark.width, dark.height, 0);
 }
 
 class browser_backend final : public backend {

@@ -36,18 +36,23 @@ class Evaluate : public ::testing::Test {
     test_host::reset();
     EXPECT_EQ(live_node_count(), baseline) << "nodes leaked";
   }
-  // Checks the case on the tree as built and as folded.
+  // Checks the case on the tree as built and as folded, by the tree walk and
+  // by the flat form one x at a time and in a pass over columns.
   static void check(const value_case& c) {
     formula_test::tree_ptr trees[] = {build(c.formula), build_folded(c.formula)};
     for (const auto& tree : trees) {
       ASSERT_NE(tree, nullptr) << c.formula;
-      undefined_flag = 0;
-      double v = evaluate(tree.get(), c.x);
-      EXPECT_EQ(undefined_flag != 0, c.undefined) << c.formula << " at " << c.x << " gave " << v;
-      if (!c.undefined) {
-        EXPECT_TRUE(formula_test::same_bits(v, c.expected)) << c.formula << " at " << c.x;
+      flat_formula form;
+      ASSERT_TRUE(flatten(tree.get(), form)) << c.formula;
+      for (formula_test::evaluation way : formula_test::every_evaluation) {
+        formula_test::outcome o = formula_test::value_by(way, tree.get(), form, c.x);
+        EXPECT_EQ(o.undefined, c.undefined)
+            << c.formula << " at " << c.x << " gave " << o.value << " by " << formula_test::name_of(way);
+        if (!c.undefined) {
+          EXPECT_TRUE(formula_test::same_bits(o.value, c.expected))
+              << c.formula << " at " << c.x << " by " << formula_test::name_of(way);
+        }
       }
-      undefined_flag = 0;
     }
   }
   long baseline = 0;

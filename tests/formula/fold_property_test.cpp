@@ -1,7 +1,9 @@
-// Property of constant folding over many generated formulas: evaluating the
-// folded tree gives bit for bit the value of the unfolded tree, and is
-// undefined exactly when that is; and no defined constant sub-tree of more
-// than one node survives folding.
+// Properties of constant folding and of the flat form over many generated
+// formulas: evaluating the folded tree gives bit for bit the value of the
+// unfolded tree, and is undefined exactly when that is; no defined constant
+// sub-tree of more than one node survives folding; and the flat form of either
+// tree, one x at a time or over many columns at once, gives bit for bit the
+// tree walk's values and is undefined exactly where the walk is.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "fold_difference.h"
 #include "formula_support.h"
@@ -138,6 +141,71 @@ TEST(FoldProperty, FoldingNeverChangesAValue) {
   }
   EXPECT_GT(built, 15000) << "the generator should make mostly good formulas";
   EXPECT_EQ(live_node_count(), live_before);
+}
+
+// The special values, then a sweep with its own zero and whole numbers; more
+// than one block of the pass over columns, and a block cut short.
+std::vector<double> flat_property_xs() {
+  std::vector<double> xs = {0.0, -0.0, 1.0, -1.0, 2.0, -2.0, 0.5, -3.7, 10.0, 1e-5, -1e10,
+                            1e300, 32767.0, 1e16, -1e16, 1e-310, 0x1p53, 710.0, -745.0};
+  for (int i = 0; i <= 80; ++i) xs.push_back(-10.0 + 0.25 * i);
+  return xs;
+}
+
+// The tree walk against the flat form of tree at every x: one at a time, and
+// all in one pass.
+::testing::AssertionResult flat_form_agrees(const expr_node* tree, const std::vector<double>& xs) {
+  flat_formula form;
+  if (!flatten(tree, form)) return ::testing::AssertionFailure() << "no flat form";
+  std::vector<double> values(xs.size());
+  std::vector<std::uint8_t> undefined(xs.size());
+  undefined_flag = 0;
+  evaluate_flat_columns(form, xs.data(), static_cast<int>(xs.size()), values.data(), undefined.data());
+  if (undefined_flag != 0) return ::testing::AssertionFailure() << "the pass left the flag set";
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    undefined_flag = 0;
+    double walked = evaluate(tree, xs[i]);
+    bool walk_undefined = undefined_flag != 0;
+    undefined_flag = 0;
+    double flat = evaluate_flat(form, xs[i]);
+    bool flat_undefined = undefined_flag != 0;
+    undefined_flag = 0;
+    if (flat_undefined != walk_undefined || (undefined[i] != 0) != walk_undefined)
+      return ::testing::AssertionFailure() << "undefinedness differs at " << xs[i] << ": walk "
+                                           << walk_undefined << ", flat " << flat_undefined
+                                           << ", columns " << int{undefined[i]};
+    if (walk_undefined) continue;
+    if (!formula_test::same_bits(flat, walked) || !formula_test::same_bits(values[i], walked))
+      return ::testing::AssertionFailure() << "values differ at " << xs[i] << ": walk "
+                                           << formula_test::number_text(walked) << ", flat "
+                                           << formula_test::number_text(flat) << ", columns "
+                                           << formula_test::number_text(values[i]);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(FlatProperty, TheFlatFormGivesTheTreeWalksValues) {
+  const std::uint64_t seed = property_seed() + 1;
+  std::cout << "flat property seed " << seed - 1 << " (VERTOLAN_PROPERTY_SEED repeats a run)\n";
+  const std::vector<double> xs = flat_property_xs();
+  formula_generator generator(seed);
+  int compared = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = generator.formula();
+    formula_test::tree_ptr trees[] = {build(text), build_folded(text)};
+    if (trees[0] == nullptr) continue;
+    flat_formula form;
+    // Every formula a slot holds fits the flat form; longer ones may not.
+    if (text.size() <= 60) {
+      ASSERT_TRUE(flatten(trees[0].get(), form)) << text;
+    }
+    for (const auto& tree : trees) {
+      if (!flatten(tree.get(), form)) continue;
+      ASSERT_TRUE(flat_form_agrees(tree.get(), xs)) << text << " as " << formula_test::shape(tree.get());
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 30000) << "most generated formulas should fit the flat form";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "formula/evaluate.h"
+#include "formula/flat_formula.h"
 #include "formula/tokens.h"
 #include "formula/tree.h"
 
@@ -90,6 +92,42 @@ inline bool parents_consistent(const expr_node* node, const expr_node* parent = 
 }
 
 // Doubles equal bit for bit (so -0 is not 0, and a NaN can match).
+// The three ways to a value: the tree walk, the flat form at one x, and the
+// flat form's pass over columns (here over one column).
+enum class evaluation { tree_walk, flat, flat_columns };
+inline constexpr evaluation every_evaluation[] = {evaluation::tree_walk, evaluation::flat,
+                                                  evaluation::flat_columns};
+
+inline const char* name_of(evaluation way) {
+  switch (way) {
+    case evaluation::tree_walk: return "the tree walk";
+    case evaluation::flat: return "the flat form";
+    default: return "the flat form's columns";
+  }
+}
+
+struct outcome {
+  double value;
+  bool undefined;
+};
+
+// The value at x with the flag clear before and after.
+inline outcome value_by(evaluation way, const expr_node* tree, const flat_formula& form, double x) {
+  undefined_flag = 0;
+  outcome o{0.0, false};
+  if (way == evaluation::flat_columns) {
+    std::uint8_t undefined = 0;
+    evaluate_flat_columns(form, &x, 1, &o.value, &undefined);
+    o.undefined = undefined != 0;
+    if (undefined_flag != 0) ADD_FAILURE() << "the pass over columns left the flag set";
+  } else {
+    o.value = way == evaluation::tree_walk ? evaluate(tree, x) : evaluate_flat(form, x);
+    o.undefined = undefined_flag != 0;
+  }
+  undefined_flag = 0;
+  return o;
+}
+
 inline ::testing::AssertionResult same_bits(double got, double want) {
   if (std::memcmp(&got, &want, sizeof got) == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got " << number_text(got) << ", not " << number_text(want);

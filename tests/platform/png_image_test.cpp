@@ -56,7 +56,7 @@ bool read_png(png_structp png, png_infop info, read_cursor& cursor, decoded_png&
   out.height = static_cast<int>(png_get_image_height(png, info));
   out.bit_depth = png_get_bit_depth(png, info);
   out.colour_type = png_get_color_type(png, info);
-  if (out.width > 4096 || out.height > 4096) return false;
+  if (static_cast<long>(out.width) * out.height > (1L << 22)) return false;
   read_palette(png, info, out);
   png_set_packing(png);  // one palette index a byte
   out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
@@ -124,6 +124,38 @@ TEST(PngImage, SmallImagesOfOddWidthRoundTrip) {
     EXPECT_EQ(png.height, size[1]);
     EXPECT_EQ(png.pixels, pixels) << size[0] << " x " << size[1];
   }
+}
+
+// Pictures that drive the encoder's every path: long runs of one colour
+// (matches of the greatest length, across rows), rows that repeat the row
+// above, noise (literals), and widths that leave a part of a packing step.
+std::vector<std::uint8_t> pattern_pixels(int kind, int width, int height) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::uint32_t noise = 12345;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      std::uint8_t v = 0;
+      switch (kind) {
+        case 0: v = 9; break;                                              // one colour
+        case 1: v = static_cast<std::uint8_t>((x / 3 + (x % 97) * (x % 89) / 7) % 16); break;  // each row the same
+        case 2: v = static_cast<std::uint8_t>(noise >> 28); break;            // noise
+        default: v = static_cast<std::uint8_t>((x == y % width || y % 37 == 0) ? 14 : 0); break;  // lines
+      }
+      pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = v;
+    }
+  return pixels;
+}
+
+TEST(PngImage, RunsRepeatedRowsNoiseAndLinesRoundTrip) {
+  const int sizes[][2] = {{640, 480}, {641, 7}, {39, 40}, {2000, 3}, {1, 600}, {70000, 2}};
+  for (int kind = 0; kind < 4; ++kind)
+    for (const auto& size : sizes) {
+      std::vector<std::uint8_t> pixels = pattern_pixels(kind, size[0], size[1]);
+      decoded_png png = decode(platform::encode_png(size[0], size[1], pixels));
+      ASSERT_TRUE(png.ok) << "pattern " << kind << ", " << size[0] << " x " << size[1];
+      EXPECT_EQ(png.pixels, pixels) << "pattern " << kind << ", " << size[0] << " x " << size[1];
+    }
 }
 
 TEST(PngImage, ImpossibleImagesGiveNoBytes) {

@@ -1,0 +1,40 @@
+// The flat form of an expression tree: its operations in evaluation order,
+// an operand that is x or a number taken into the operation that uses it, run
+// over a small stack of values. Made from a folded tree once before a series
+// of evaluations (a plot's columns, a dialogue's x values), it gives bit for
+// bit the values of evaluate on the tree and is undefined exactly where that is.
+#pragma once
+
+#include <cstdint>
+
+#include "formula/tokens.h"
+
+inline constexpr int FLAT_STEPS = 64;  // a slot's 60 characters make at most 60 nodes
+inline constexpr int FLAT_DEPTH = 40;  // values waiting on the stack at most
+
+struct flat_step {
+  std::uint8_t code;  // what the step does, with where its operands come from
+  double number;      // the number operand, or the value a load pushes
+  math_routine routine;
+};
+
+struct flat_formula {
+  flat_step steps[FLAT_STEPS + 1];  // in evaluation order, then an end mark
+  int count;                    // steps in use; 0 when the tree did not fit
+};
+
+// Makes the flat form of the complete tree; false (count 0) when the tree has
+// more steps or a deeper stack than the form holds. Allocates nothing.
+bool flatten(const expr_node* tree, flat_formula& form);
+
+// evaluate(tree, x) through the flat form of tree: the same value, the same
+// undefined_flag (returns 0.0 at once when the flag is set on entry; 0.0 when
+// the value is undefined). Allocates nothing; never clears the flag.
+double evaluate_flat(const flat_formula& form, double x);
+
+// The values at count x values in one pass: values[i] as evaluate_flat gives
+// it at xs[i], undefined[i] 1 where undefined_flag would be set (values[i] then
+// means nothing), else 0. With undefined_flag set on entry every value is
+// undefined and the flag stays set; otherwise it is clear on return.
+void evaluate_flat_columns(const flat_formula& form, const double* xs, int count, double* values,
+                           std::uint8_t* undefined);

@@ -1,0 +1,192 @@
+// Keys of the desktop window: SDL's key events by position and modifiers, its
+// text input by character, and the backend taking both from SDL's event queue
+// (the dummy video driver: no display needed) without delivering a key twice.
+#include "platform/window/window_keys.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/window/window_backend.h"
+#include "support/test_host.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int NONE = -1;
+
+SDL_Keysym keysym(SDL_Scancode position, SDL_Keycode sym, Uint16 mod) {
+  SDL_Keysym k{};
+  k.scancode = position;
+  k.sym = sym;
+  k.mod = mod;
+  return k;
+}
+
+struct press_case {
+  const char* name;
+  SDL_Scancode position;
+  SDL_Keycode sym;
+  Uint16 mod;
+  int key;
+};
+
+const press_case press_cases[] = {
+    {"Home", SDL_SCANCODE_HOME, SDLK_HOME, 0, KEY_HOME},
+    {"End", SDL_SCANCODE_END, SDLK_END, 0, KEY_END},
+    {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, 0, KEY_LEFT},
+    {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, KEY_RIGHT},
+    {"Up", SDL_SCANCODE_UP, SDLK_UP, 0, KEY_UP},
+    {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, KEY_DOWN},
+    {"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0, KEY_PGUP},
+    {"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, KEY_PGDN},
+    {"Insert", SDL_SCANCODE_INSERT, SDLK_INSERT, 0, KEY_INSERT},
+    {"Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, 0, KEY_DELETE},
+    {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, KEY_F1},
+    {"F5", SDL_SCANCODE_F5, SDLK_F5, 0, KEY_F5},
+    {"F10", SDL_SCANCODE_F10, SDLK_F10, 0, KEY_F10},
+    {"F11", SDL_SCANCODE_F11, SDLK_F11, 0, KEY_F11},
+    {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, KEY_F12},
+    {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, KEY_ENTER},
+    {"KeypadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NUM, KEY_ENTER},
+    {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, KEY_BACKSPACE},
+    {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, KEY_ESC},
+    {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0, KEY_TAB},
+    {"ShiftTab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, KEY_BACKTAB},
+    {"CtrlLeft", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LCTRL, KEY_CTRL_LEFT},
+    {"CtrlRight", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_RCTRL, KEY_CTRL_RIGHT},
+    {"CtrlShiftRight", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LCTRL | KMOD_LSHIFT, KEY_CTRL_RIGHT},
+    {"CtrlHomeIsHome", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LCTRL, KEY_HOME},
+    // The extended keys go by their place, whatever the layout calls them.
+    {"HomeByPosition", SDL_SCANCODE_HOME, SDLK_UNKNOWN, 0, KEY_HOME},
+    // The keypad: cursor keys with Num Lock off; with it on, digits come as text.
+    {"Keypad7Home", SDL_SCANCODE_KP_7, SDLK_KP_7, 0, KEY_HOME},
+    {"Keypad4Left", SDL_SCANCODE_KP_4, SDLK_KP_4, 0, KEY_LEFT},
+    {"Keypad4CtrlLeft", SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_LCTRL, KEY_CTRL_LEFT},
+    {"Keypad0Insert", SDL_SCANCODE_KP_0, SDLK_KP_0, 0, KEY_INSERT},
+    {"KeypadPeriodDelete", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 0, KEY_DELETE},
+    {"Keypad7WithNumLock", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, NONE},
+    // Ctrl+letter: the layout's letter (A on the Q key of a French keyboard).
+    {"CtrlA", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 0x1E01},
+    {"CtrlZ", SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL, 0x2C1A},
+    {"CtrlAOnAzerty", SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, 0x1E01},
+    {"CtrlShiftC", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, 0x2E03},
+    {"CtrlDigitNone", SDL_SCANCODE_1, SDLK_1, KMOD_LCTRL, NONE},
+    {"CtrlAltLetterTypes", SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_LALT, NONE},
+    {"AltGrLetterTypes", SDL_SCANCODE_E, SDLK_e, KMOD_MODE, NONE},
+    // Printable keys come as text input only.
+    {"LetterAsText", SDL_SCANCODE_A, SDLK_a, 0, NONE},
+    {"ShiftedAsText", SDL_SCANCODE_9, SDLK_9, KMOD_LSHIFT, NONE},
+    {"SpaceAsText", SDL_SCANCODE_SPACE, SDLK_SPACE, 0, NONE},
+    {"FinnishAAsText", SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, 0, NONE},
+    {"ShiftAlone", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, NONE},
+    {"CtrlAlone", SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL, NONE},
+};
+
+class WindowKeyPress : public testing::TestWithParam<press_case> {};
+
+TEST_P(WindowKeyPress, GivesThePcKey) {
+  const press_case& c = GetParam();
+  EXPECT_EQ(key_of_press(keysym(c.position, c.sym, c.mod)), c.key) << std::hex << c.key;
+}
+
+std::string case_name(const testing::TestParamInfo<press_case>& c) { return c.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyPress, testing::ValuesIn(press_cases), case_name);
+
+TEST(WindowText, CharactersBecomeCodePageKeys) {
+  struct case_t {
+    const char* text;
+    std::vector<int> keys;
+  };
+  const case_t cases[] = {
+      {"a", {0x1E61}},
+      {"A", {0x1E41}},
+      {"(", {0x0A28}},
+      {"^", {0x075E}},
+      {"ä", {0x2884}},          // from any layout: the Finnish key's code
+      {"ö", {0x2794}},
+      {"Ä", {0x288E}},
+      {"é", {0x0082}},          // no key of its own on the PC: code only
+      {"x²", {0x2D78, 0x00FD}},
+      {"€", {}},                // no code page 437 form: dropped
+      {"a€b", {0x1E61, 0x3062}},
+      {"☺", {}},                // the glyph of byte 1 is no Ctrl-A
+      {"♪", {}},                // nor that of 13 an Enter
+      {"⌂", {}},
+      {"", {}},
+  };
+  for (const case_t& c : cases) {
+    std::vector<int> keys;
+    keys_of_text(c.text, keys);
+    EXPECT_EQ(keys, c.keys) << c.text;
+  }
+}
+
+// ---------------------------------------------------------------- The backend
+
+class WindowBackend : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    test_host::reset();
+    backend_ = make_window_backend();
+    ASSERT_NE(backend_, nullptr);
+  }
+  void TearDown() override {
+    if (backend_) backend_->restore();
+  }
+
+  static void press(SDL_Scancode position, SDL_Keycode sym, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym = keysym(position, sym, mod);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  static void text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+
+  std::unique_ptr<backend> backend_;
+};
+
+// A printable key arrives as a key event and as text: it is one key.
+TEST_F(WindowBackend, EachKeyOnceFromKeyAndTextEvents) {
+  press(SDL_SCANCODE_A, SDLK_a);
+  text("a");
+  press(SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE);
+  text("ä");
+  press(SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LCTRL);
+  press(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT);
+  press(SDL_SCANCODE_9, SDLK_9, KMOD_LSHIFT);
+  text("(");
+  press(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  const int expected[] = {0x1E61, 0x2884, KEY_CTRL_LEFT, 0x0A28, KEY_ENTER};
+  for (int key : expected) EXPECT_EQ(backend_->wait_key(), key);
+}
+
+TEST_F(WindowBackend, SeveralCharactersOfOneTextEventInTurn) {
+  text("x²ö");
+  EXPECT_EQ(backend_->wait_key(), 0x2D78);
+  EXPECT_EQ(backend_->wait_key(), 0x00FD);
+  EXPECT_EQ(backend_->wait_key(), 0x2794);
+}
+
+TEST_F(WindowBackend, TheCloseButtonEndsTheProgramAsPDoes) {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  EXPECT_EXIT(backend_->wait_key(), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
