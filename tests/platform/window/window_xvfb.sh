@@ -88,7 +88,9 @@ expect_exit() {
 }
 
 keys() { xdotool key --delay 15 "$@"; }
-type_() { xdotool type --delay 15 -- "$1"; }
+# xdotool reads the text in the locale's encoding; this script's is UTF-8,
+# whatever locale (or none) the suite runs in.
+type_() { LC_ALL=C.UTF-8 xdotool type --delay 15 -- "$1"; }
 
 # ---------------------------------------------------------------- Pictures
 
