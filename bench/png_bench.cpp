@@ -10,35 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "frontend/formula_entry.h"
-#include "frontend/menu.h"
 #include "frontend/state.h"
 #include "graph/plot.h"
-#include "platform/bgi.h"
 #include "platform/conio.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/png_image.h"
 #include "platform/screen_state.h"
+#include "support/bench_screens.h"
 #include "platform/text_picture.h"
 
 namespace {
 
-constexpr const char* seven_formulas =
-    "sin(x)<Enter>3*cos(x)<Enter>x^2/4-3<Enter>x/2<Enter>e^(x/4)-2<Enter>2*sin(2*x)<Enter>4/x<Enter>";
-
 // The main screen with seven formulas typed, and their plot in the framebuffer.
 void enter_seven_formulas_and_plot() {
-  platform::reset_text_screen();
-  platform::reset_graphics();
-  platform::set_adapter(bgi::VGA);
-  start_up();
-  draw_main_screen();
-  platform::key_script script;
-  std::string error;
-  platform::parse_key_script(seven_formulas, script, error);
-  platform::install_backend(platform::make_headless_backend(std::move(script), [] {}));
-  for (int slot = 0; slot < SLOT_COUNT; ++slot) edit_formula(slot);
-  platform::install_backend(nullptr);
+  bench_screens::type_seven_formulas();
   conio::gettext(1, 1, 80, 25, screen_save);
   enter_graph_screen();
   draw_curves();

@@ -7,35 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "frontend/formula_entry.h"
-#include "frontend/menu.h"
-#include "frontend/state.h"
 #include "graph/plot.h"
-#include "platform/bgi.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/conio.h"
 #include "platform/screen_state.h"
+#include "support/bench_screens.h"
 #include "platform/terminal/graphics_frame.h"
 #include "platform/terminal/screen_writer.h"
 
 namespace {
 
-void show_main_screen() {
-  platform::reset_text_screen();
-  platform::reset_graphics();
-  platform::set_adapter(bgi::VGA);
-  start_up();
-  draw_main_screen();
-}
-
-// Slot 1's field as formula entry shows it, text typed so far, cursor after it.
-void show_field(const char* text) {
-  conio::gotoxy(12, 6);
-  conio::textattr(31);
-  conio::cprintf("%-60s", text);
-  conio::gotoxy(12 + static_cast<int>(std::string(text).size()), 6);
-  platform::text_screen().cursor_start = 6;  // the overwrite shape
-}
+using bench_screens::show_field;
+using bench_screens::show_main_screen;
+using bench_screens::type_seven_formulas;
 
 void BM_KeystrokeInFormulaField(benchmark::State& state) {
   show_main_screen();
@@ -79,20 +61,10 @@ BENCHMARK(BM_WholeMainScreen)
 
 // ---------------------------------------------------------------- Graph frames
 
-// The seven formulas of the plot, typed into slots 1 to 7.
-constexpr const char* seven_formulas =
-    "sin(x)<Enter>3*cos(x)<Enter>x^2/4-3<Enter>x/2<Enter>e^(x/4)-2<Enter>2*sin(2*x)<Enter>4/x<Enter>";
-
 // A plot of seven curves over the default window, drawn by the graph view
 // itself: axes, ticks, labels, the dot grid and a curve in each slot colour.
 void draw_seven_curve_plot() {
-  show_main_screen();
-  platform::key_script script;
-  std::string error;
-  platform::parse_key_script(seven_formulas, script, error);
-  platform::install_backend(platform::make_headless_backend(std::move(script), [] {}));
-  for (int slot = 0; slot < SLOT_COUNT; ++slot) edit_formula(slot);
-  platform::install_backend(nullptr);
+  type_seven_formulas();
   enter_graph_screen();
   draw_curves();
 }

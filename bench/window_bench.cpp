@@ -13,20 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "frontend/formula_entry.h"
-#include "frontend/menu.h"
-#include "frontend/state.h"
 #include "graph/plot.h"
 #include "platform/backend.h"
-#include "platform/bgi.h"
-#include "platform/conio.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/screen_state.h"
+#include "support/bench_screens.h"
 #include "platform/text_picture.h"
 #include "platform/window/sdl_library.h"
 #include "platform/window/window_view.h"
 
 namespace {
+
+using bench_screens::show_field;
+using bench_screens::show_main_screen;
+using bench_screens::type_seven_formulas;
 
 constexpr int WINDOW_WIDTH = 1280, WINDOW_HEIGHT = 960;  // the opening size: twice 640 x 480
 
@@ -48,23 +47,6 @@ std::unique_ptr<platform::window_view> open_view(benchmark::State& state) {
   }
   SDL_SetWindowSize(view->window(), WINDOW_WIDTH, WINDOW_HEIGHT);
   return view;
-}
-
-void show_main_screen() {
-  platform::reset_text_screen();
-  platform::reset_graphics();
-  platform::set_adapter(bgi::VGA);
-  start_up();
-  draw_main_screen();
-}
-
-// Slot 1's field as formula entry shows it, text typed so far, cursor after it.
-void show_field(const char* text) {
-  conio::gotoxy(12, 6);
-  conio::textattr(31);
-  conio::cprintf("%-60s", text);
-  conio::gotoxy(12 + static_cast<int>(std::string(text).size()), 6);
-  platform::text_screen().cursor_start = 6;  // the overwrite shape
 }
 
 void BM_WindowKeystroke(benchmark::State& state) {
@@ -92,18 +74,8 @@ void BM_WindowBlink(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowBlink)->Unit(benchmark::kMicrosecond);
 
-// The seven formulas of the plot, typed into slots 1 to 7.
-constexpr const char* seven_formulas =
-    "sin(x)<Enter>3*cos(x)<Enter>x^2/4-3<Enter>x/2<Enter>e^(x/4)-2<Enter>2*sin(2*x)<Enter>4/x<Enter>";
-
 void BM_WindowEnterGraphics(benchmark::State& state) {
-  show_main_screen();
-  platform::key_script script;
-  std::string error;
-  platform::parse_key_script(seven_formulas, script, error);
-  platform::install_backend(platform::make_headless_backend(std::move(script), [] {}));
-  for (int slot = 0; slot < SLOT_COUNT; ++slot) edit_formula(slot);
-  platform::install_backend(nullptr);
+  type_seven_formulas();
   platform::picture text = platform::current_picture(true);
   enter_graph_screen();
   draw_curves();
