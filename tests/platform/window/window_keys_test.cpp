@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct press_case {
   Uint16 mod;
   int key;
 };
+
+// Test output names a case rather than dumping its bytes.
+void PrintTo(const press_case& c, std::ostream* out) { *out << c.name; }
 
 const press_case press_cases[] = {
     {"Home", SDL_SCANCODE_HOME, SDLK_HOME, 0, KEY_HOME},
