@@ -9,7 +9,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import puppeteer from "puppeteer-core";
+import { launch } from "./cdp.mjs";
 import { decodePng } from "./png.mjs";
 
 const options = Object.fromEntries(
@@ -82,7 +82,10 @@ function keyEvents(script) {
       const close = script.indexOf(">", i);
       const name = script.slice(i + 1, close);
       const ctrl = /^C-([a-z])$/.exec(name);
-      if (ctrl) events.push({ key: ctrl[1], code: `Key${ctrl[1].toUpperCase()}`, modifiers: 2 });
+      if (ctrl) {
+        const letter = ctrl[1].toUpperCase();
+        events.push({ key: ctrl[1], code: `Key${letter}`, windowsVirtualKeyCode: letter.charCodeAt(0), modifiers: 2 });
+      }
       else if (NAMED[name]) events.push(NAMED[name]);
       else throw new Error(`no key event for <${name}>`);
       i = close + 1;
@@ -117,7 +120,7 @@ async function openPage(fragment = "") {
   const page = await browser.newPage();
   page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
   page.on("console", (message) => {
-    if (!message.text().startsWith("Canvas2D:")) console.log(`  page console: ${message.text()}`);
+    if (!message.text.startsWith("Canvas2D:")) console.log(`  page console: ${message.text}`);
   });
   await page.goto(`${base}/${fragment}`);
   await waitForProgram(page);
@@ -132,12 +135,10 @@ async function waitForProgram(page) {
 }
 
 async function type(page, script) {
-  const session = await page.createCDPSession();
   for (const event of keyEvents(script)) {
-    await session.send("Input.dispatchKeyEvent", { type: "keyDown", ...event });
-    await session.send("Input.dispatchKeyEvent", { type: "keyUp", ...event, text: undefined });
+    await page.dispatchKey("keyDown", event);
+    await page.dispatchKey("keyUp", { ...event, text: undefined });
   }
-  await session.detach();
   await waitForProgram(page);
 }
 
@@ -270,9 +271,13 @@ const cases = {
       window.addEventListener("keydown", (e) => window.prevented.push(`${e.key}:${e.defaultPrevented}`));
     });
     await type(page, "<Tab><F5><C-a><BS>");
-    await page.keyboard.down("Control");
-    await page.keyboard.press("Equal");
-    await page.keyboard.up("Control");
+    // Ctrl held down, then = pressed: keys with Ctrl held carry no text.
+    const control = { key: "Control", code: "ControlLeft", windowsVirtualKeyCode: 17, location: 1 };
+    const equal = { key: "=", code: "Equal", windowsVirtualKeyCode: 187, modifiers: 2 };
+    await page.dispatchKey("rawKeyDown", { ...control, modifiers: 2 });
+    await page.dispatchKey("rawKeyDown", equal);
+    await page.dispatchKey("keyUp", equal);
+    await page.dispatchKey("keyUp", { ...control, modifiers: 0 });
     const got = (await page.evaluate(() => window.prevented.join(" ")));
     // Ctrl-= (zoom) is the browser's: the program has no such key.
     const want = "Tab:true F5:true a:true Backspace:true Control:false =:false";
@@ -334,7 +339,7 @@ async function main() {
                 "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
                 "--window-size=1400,1000"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  browser = await puppeteer.launch({ executablePath: chromium, args, userDataDir: path.join(work, "profile") });
+  browser = await launch({ executablePath: chromium, args, userDataDir: path.join(work, "profile") });
   try {
     for (const [name, run] of Object.entries(cases)) {
       try {

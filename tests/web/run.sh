@@ -9,7 +9,5 @@ vertolan=$2
 for tool in emcmake node /usr/bin/chromium; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
 done
-[ -d "$here/node_modules/puppeteer-core" ] ||
-  { echo "missing tests/web/node_modules: run scripts/install-deps.sh" >&2; exit 1; }
 page=$("$here/../../scripts/build-web.sh" "$build")
 node "$here/page_test.mjs" --page "$page" --vertolan "$vertolan"
