@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages of the given lists (scripts/packages/NAME.txt,
 # one package a line, # for comments) that are not installed yet, with sudo
-# when not root; with the tests list, also the npm packages of the browser
-# page's tests (tests/web, from its lock file). Safe to run again: with nothing
-# missing it touches nothing.
+# when not root. Safe to run again: with nothing missing it touches nothing.
 #   usage: scripts/install-deps.sh program [web] [tests]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,12 +15,8 @@ for list in "$@"; do
   done < "$root/scripts/packages/$list.txt"
 done
 
-# nodesource's nodejs carries its own npm and conflicts with Debian's.
-has_command() { [ "$1" = npm ] && command -v npm >/dev/null; }
-
 missing=()
 for p in "${packages[@]}"; do
-  has_command "$p" && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
@@ -42,13 +36,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" "${apt[@]}" update -qq
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
     "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
-# puppeteer-core drives Debian's chromium; it downloads no browser of its own.
-if [[ " $* " == *" tests "* ]]; then
-  web_tests=$root/tests/web
-  if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
-     [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
-    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error)
-  fi
 fi
