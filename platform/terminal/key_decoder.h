@@ -26,14 +26,19 @@ struct terminal_answers {
   int device_attributes_count = 0; // DA1 answers so far (each query asked last is answered last)
   int text_area_width = 0, text_area_height = 0;  // pixels, from CSI 4 ; height ; width t; 0 unknown
   int cell_width = 0, cell_height = 0;            // pixels, from CSI 6 ; height ; width t; 0 unknown
+  bool cursor_style_answered = false;  // an answer to DECRQSS came (valid or not)
+  int cursor_style = -1;               // the DECSCUSR style it named; -1 none
 };
 
 class key_decoder {
  public:
   // Takes bytes (possibly none) that arrived elapsed_ms after the previous
   // call and appends the bioskey values of the keys they complete to keys.
-  // Unknown sequences, invalid UTF-8, characters without a code page 437
-  // form and keys the PC keyboard has no meaning for are dropped whole.
+  // An ESC that begins no sequence known here (or one never finished within
+  // the wait) is the Esc key, and the bytes after it are keys of their own.
+  // Complete sequences of unknown meaning, invalid UTF-8, characters without
+  // a code page 437 form and keys the PC keyboard has no meaning for are
+  // dropped whole.
   void feed(std::string_view bytes, int elapsed_ms, std::vector<int>& keys);
 
   // Milliseconds until the held bytes time out (the caller then feeds no

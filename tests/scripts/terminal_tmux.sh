@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of vertolan in a real terminal, tmux: the main screen in its
 # colours, formula entry with the keys tmux sends, the graph view as braille
-# art and back, a too small window and back, and P giving the pane back; the
+# art and back, Esc and Enter in one write, a too small window and back, and P giving the pane back; the
 # first frame in 80 x 24 (the notice; keys dropped, Ctrl-C quits) and in
 # 200 x 60 (black beyond the screen, braille art filling the pane); a stop and
 # continue from a shell. Skips (passes with a note) where tmux is not installed.
@@ -72,6 +72,20 @@ wait_for "V E R T O L A N"
 keys 1 'sin(x)+2' C-Left IC '3*' Home Right Right Right 'h' End Enter
 wait_for "1) sinh(x)+3*2"
 expect_absent "2) sinh"
+
+# Esc and Enter sent in one write, as tmux and screen pass on an Esc typed
+# just before Enter: the field is emptied and the empty slot accepted.
+keys 2 'cos(x)' Enter
+wait_for "2) cos(x)"
+keys 2
+keys Escape Enter
+for _ in $(seq 30); do shows "2) cos(x)" || break; sleep 0.1; done
+expect_absent "2) cos(x)"
+keys 2 'x*x' Enter  # the slot takes a formula again: the editor has ended
+wait_for "2) x*x"
+keys 2 Escape Enter
+for _ in $(seq 30); do shows "2) x*x" || break; sleep 0.1; done
+expect_absent "2) x*x"
 
 # The graph view as braille art, then Esc back to the very same screen.
 pane > "$work/text.txt"
