@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/screen_state.h"
 #include "platform/terminal/colours.h"
@@ -52,15 +53,19 @@ class screen_writer {
 
 // Appends what turns every cell of a terminal of columns x rows black
 // (colours of the given depth), whatever the terminal's own background: the
-// screen is erased, and painted with black spaces for terminals whose erase
-// takes their default colour. Images are wiped with it. With text_follows,
-// the 80 x 25 cells are left unpainted, for the text screen drawn next.
+// screen is erased in black, and where the terminal's erase takes its
+// default colour instead (erase_fills false), painted with black spaces.
+// Images are wiped with it. With text_follows, the 80 x 25 cells may be left
+// unpainted, for the text screen drawn next.
 void append_black_terminal(int columns, int rows, colour_depth depth, std::string& out,
-                           bool text_follows = false);
+                           bool text_follows = false, bool erase_fills = true);
 
-// Appends a notice, grey on a black screen with the cursor hidden, that the
-// terminal of columns x rows is smaller than 80 x 25 and that Ctrl-C quits,
-// broken into lines that fit.
-void append_size_notice(int columns, int rows, colour_depth depth, std::string& out);
+// The lines of the notice that a terminal of columns x rows is smaller than
+// 80 x 25 and that Ctrl-C quits: the Finnish sentence, the English one under
+// it, each broken at its spaces to fit the width, as many as the rows hold.
+std::vector<std::string> size_notice_lines(int columns, int rows);
+
+// Appends that notice, grey on a black screen with the cursor hidden.
+void append_size_notice(int columns, int rows, colour_depth depth, std::string& out, bool erase_fills = true);
 
 }  // namespace platform

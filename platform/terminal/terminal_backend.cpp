@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/terminal/graphics_choice.h"
@@ -27,6 +28,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_control.h"
+#include "platform/terminal/terminfo.h"
 
 namespace platform {
 
@@ -50,13 +52,14 @@ int milliseconds_between(steady::time_point from, steady::time_point to) {
 class terminal_backend final : public backend {
  public:
   terminal_backend(const host_options& options, const graphics_environment& env, int input_fd,
-                   int output_fd, colour_depth depth, cursor_dialect dialect)
+                   int output_fd, colour_depth depth, cursor_dialect dialect, bool erase_fills)
       : input_fd_(input_fd),
         output_fd_(output_fd),
         linux_console_(dialect == cursor_dialect::linux_console),
         protocol_(choose_protocol(options.graphics, env)),
         writer_(depth, dialect),
-        depth_(depth) {}
+        depth_(depth),
+        erase_fills_(erase_fills) {}
 
   int wait_key() override {
     take_over();
@@ -145,7 +148,7 @@ class terminal_backend final : public backend {
     if (too_small()) {
       if (showing_ != showing::notice) {
         delete_images(out);
-        append_size_notice(size_.columns, size_.rows, depth_, out);
+        append_size_notice(size_.columns, size_.rows, depth_, out, erase_fills_);
         showing_ = showing::notice;
       }
     } else if (framebuffer().graphics_showing) {
@@ -167,7 +170,7 @@ class terminal_backend final : public backend {
   void present_text(std::string& out) {
     if (showing_ != showing::text) {
       delete_images(out);
-      append_black_terminal(size_.columns, size_.rows, depth_, out, true);
+      append_black_terminal(size_.columns, size_.rows, depth_, out, true, erase_fills_);
       writer_.forget();
       showing_ = showing::text;
     }
@@ -180,7 +183,7 @@ class terminal_backend final : public backend {
     graphics_protocol protocol = decided_protocol();
     terminal_size size = image_size();
     delete_images(out);
-    append_black_terminal(size_.columns, size_.rows, depth_, out, false);
+    append_black_terminal(size_.columns, size_.rows, depth_, out, false, erase_fills_);
     if (protocol == graphics_protocol::kitty) {
       kitty_images_ = true;
       note_kitty_images(true);  // before the image goes out: a signal may come at any time
@@ -252,6 +255,7 @@ class terminal_backend final : public backend {
   std::deque<int> keys_;                           // decoded, not yet taken
   screen_writer writer_;
   colour_depth depth_;
+  bool erase_fills_;                               // erases in black make the terminal black
   terminal_size size_;                             // in cells, and pixels where the kernel knows them
   bool pixels_asked_ = false;                      // the pixels are the terminal's answers to queries
   int queries_asked_ = 0;                          // queries sent that end in DA1
@@ -269,12 +273,19 @@ std::unique_ptr<backend> make_terminal_backend(const host_options& options) {
     std::fputs("vertolan: standard input is not a terminal (use --keys to run without one)\n", stderr);
     return nullptr;
   }
-  int output_fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
   graphics_environment env = graphics_environment::of_process();
+  terminal_capabilities caps = capabilities_of(env.term);
+  if (!caps.cursor_addressing) {  // a full-screen program cannot run there: say so and leave it untouched
+    report_error("the terminal type " + env.term +
+                 " cannot move the cursor; run with --keys SCRIPT without a terminal, or with --window");
+    return nullptr;
+  }
+  int output_fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
   bool linux_console = env.term == "linux";
   colour_depth depth = colour_depth_from(std::getenv("TERM"), std::getenv("COLORTERM"));
   return std::make_unique<terminal_backend>(options, env, STDIN_FILENO, output_fd, depth,
-                                            linux_console ? cursor_dialect::linux_console : cursor_dialect::decscusr);
+                                            linux_console ? cursor_dialect::linux_console : cursor_dialect::decscusr,
+                                            caps.erase_fills);
 }
 
 }  // namespace platform

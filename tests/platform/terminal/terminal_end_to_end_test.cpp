@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -345,6 +346,35 @@ TEST(ProgramInTerminalStartUp, RefusalIsPrintedOnTheGivenBackTerminal) {
 }  // namespace
 
 namespace {
+
+// A terminal that cannot place the cursor: one line naming the ways out,
+// exit 1, and not one byte of control sequences.
+TEST(ProgramInTerminalStartUp, TerminalWithoutCursorAddressingIsRefusedInOneLine) {
+  // An installed entry without cursor addressing under a name of its own.
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vertolan-glass-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "g");
+  std::filesystem::path dumb = "/lib/terminfo/d/dumb";  // ncurses-base; /usr/share where /lib is not merged
+  if (!std::filesystem::exists(dumb)) dumb = "/usr/share/terminfo/d/dumb";
+  std::filesystem::copy_file(dumb, folder / "g" / "glass");
+  const std::vector<std::string> environments[] = {
+      {"TERM=dumb"},
+      {"TERM=glass", "TERMINFO=" + folder.string()},
+  };
+  for (const std::vector<std::string>& env : environments) {
+    SCOPED_TRACE(env[0]);
+    emulator::session s({VERTOLAN_BINARY}, env, 25, 80, "prompt$ before\r\n");
+    int status = s.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(s.output.find('\x1b'), std::string::npos) << "control sequences sent: " << s.output;
+    ASSERT_EQ(s.output.find('\n'), s.output.size() - 1) << "one line: " << s.output;
+    EXPECT_NE(s.output.find("cannot move the cursor"), std::string::npos) << s.output;
+    EXPECT_NE(s.output.find("--keys"), std::string::npos) << s.output;
+    EXPECT_NE(s.output.find("--window"), std::string::npos) << s.output;
+    EXPECT_EQ(s.unread_input(), 0);
+  }
+  std::filesystem::remove_all(folder);
+}
 
 TEST(ProgramInTerminalStartUp, LateAnswerToTheTerminalQueryIsNotLeftForTheShell) {
   emulator::session s({VERTOLAN_BINARY, "--adapter", "cga"}, environment("xterm-256color"), 25, 80);
