@@ -41,6 +41,8 @@ constexpr int NEEDED_COLUMNS = 80, NEEDED_ROWS = 25;
 // from start-up, when the environment did not tell the protocol.
 constexpr std::chrono::milliseconds ANSWER_WAIT{100};
 constexpr char DA1_QUERY[] = "\x1b[c";
+// DECRQSS for DECSCUSR: the user's cursor style, to be given back at the end.
+constexpr char CURSOR_STYLE_QUERY[] = "\x1bP$q q\x1b\\";
 // The text area's and a cell's size in pixels. Terminals answer queries in
 // order, so the DA1 answer after them says that every answer there was has come.
 constexpr char PIXEL_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
@@ -92,8 +94,12 @@ class terminal_backend final : public backend {
     taken_ = true;
     started_ = steady::now();
     last_feed_ = started_;
+    // The cursor style is asked in the round trip of the other queries: a
+    // DA1 query always comes last, so that no late answer reaches the shell.
+    // The Linux console reads ESC P as a palette change and has no styles to ask.
+    if (!linux_console_) write_to_terminal(CURSOR_STYLE_QUERY);
     measure();
-    if (!pixels_asked_ && protocol_ == graphics_protocol::undecided) ask(DA1_QUERY);
+    if (queries_asked_ == 0) ask(DA1_QUERY);
   }
 
   // ------------------------------------------------------------ Size
@@ -228,6 +234,10 @@ class terminal_backend final : public backend {
     std::vector<int> keys;
     decoder_.feed(bytes, milliseconds_between(last_feed_, now), keys);
     last_feed_ = now;
+    if (!cursor_style_noted_ && decoder_.answers().cursor_style_answered) {
+      note_user_cursor_style(decoder_.answers().cursor_style);
+      cursor_style_noted_ = true;
+    }
     if (!too_small()) {
       keys_.insert(keys_.end(), keys.begin(), keys.end());
       return;
@@ -259,6 +269,7 @@ class terminal_backend final : public backend {
   terminal_size size_;                             // in cells, and pixels where the kernel knows them
   bool pixels_asked_ = false;                      // the pixels are the terminal's answers to queries
   int queries_asked_ = 0;                          // queries sent that end in DA1
+  bool cursor_style_noted_ = false;                // the user's cursor style is known to the give-back
   steady::time_point answers_due_;                 // when the last queries' answers are given up
   // What the terminal shows: unknown after a change of size or a stop.
   enum class showing { unknown, notice, image, text } showing_ = showing::unknown;

@@ -112,14 +112,21 @@ class ProgramInTerminal : public testing::Test {
     EXPECT_EQ(now.c_cflag, s->modes_before.c_cflag);
     EXPECT_EQ(now.c_lflag, s->modes_before.c_lflag);
     for (int i = 0; i < NCCS; ++i) EXPECT_EQ(now.c_cc[i], s->modes_before.c_cc[i]) << "control character " << i;
-    // The user's own cursor style (DECSCUSR 0) is the last style set.
-    std::size_t user_style = s->output.rfind("\x1b[0 q");
+    // The user's own cursor style, as the terminal answered it, is the last one set.
+    EXPECT_EQ(s->screen.cursor_shape, user_cursor_shape);
+    EXPECT_EQ(s->screen.cursor_blink, user_cursor_blink);
+    std::size_t user_style = s->output.rfind(user_cursor_style);
     ASSERT_NE(user_style, std::string::npos);
     for (const char* ours : {"\x1b[2 q", "\x1b[4 q"}) {
       std::size_t last = s->output.rfind(ours);
       EXPECT_TRUE(last == std::string::npos || last < user_style) << "style " << ours + 1 << " after the give-back";
     }
   }
+
+  // The user's cursor style before the program: the emulator's blinking block unless a test sets another.
+  int user_cursor_shape = VTERM_PROP_CURSORSHAPE_BLOCK;
+  bool user_cursor_blink = true;
+  std::string user_cursor_style = "\x1b[1 q";
 
   expected_screen expected = main_screen();
   std::unique_ptr<emulator::session> s;
@@ -217,6 +224,40 @@ TEST_F(ProgramInTerminal, QuitGivesTheTerminalBackAsItWas) {
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   expect_terminal_given_back("prompt$ before");
+}
+
+TEST_F(ProgramInTerminal, UsersOwnCursorStyleComesBackAtTheEnd) {
+  struct StyleCase {
+    const char* set;  // DECSCUSR the user's shell left
+    int shape;
+    bool blink;
+    int signal_number;  // how the program ends: by a signal, or 0 for P
+  };
+  const StyleCase cases[] = {
+      {"\x1b[6 q", VTERM_PROP_CURSORSHAPE_BAR_LEFT, false, 0},
+      {"\x1b[5 q", VTERM_PROP_CURSORSHAPE_BAR_LEFT, true, SIGTERM},
+      {"\x1b[3 q", VTERM_PROP_CURSORSHAPE_UNDERLINE, true, SIGHUP},
+  };
+  for (const StyleCase& c : cases) {
+    SCOPED_TRACE(c.set + 1);
+    user_cursor_shape = c.shape;
+    user_cursor_blink = c.blink;
+    user_cursor_style = c.set;
+    start(environment("xterm-256color"), std::string(c.set) + "prompt$ before\r\n");
+    s->type("1sin");  // the field's cursor: underline, steady
+    ASSERT_TRUE(s->wait_until([&] { return s->screen.cursor_visible; }));
+    s->settle();
+    ASSERT_EQ(s->screen.cursor_shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+    if (c.signal_number != 0) {
+      s->signal(c.signal_number);
+    } else {
+      s->type("\x1b\r");  // the field emptied and left
+      ASSERT_TRUE(s->wait_until([&] { return !s->screen.cursor_visible; }));
+      s->type("p");
+    }
+    s->wait_exit();
+    expect_terminal_given_back("prompt$ before");
+  }
 }
 
 TEST_F(ProgramInTerminal, EndingSignalsGiveTheTerminalBackWhateverIsShowing) {
