@@ -361,10 +361,11 @@ token escape_token(std::string_view s, terminal_answers& answers) {
   }
 }
 
-token next_token(std::string_view s, terminal_answers& answers) {
+token next_token(std::string_view s, terminal_answers& answers, const high_byte_characters* high) {
   auto b = static_cast<unsigned char>(s[0]);
   if (b == ESC) return escape_token(s, answers);
   if (b < 0x80) return taken(1, character_key(b));
+  if (high != nullptr) return taken(1, (*high)[b - 0x80] == 0 ? NO_KEY : character_key((*high)[b - 0x80]));
   return utf8_token(s);
 }
 
@@ -387,6 +388,11 @@ void key_decoder::feed(std::string_view bytes, int elapsed_ms, std::vector<int>&
   decode_held(keys);
 }
 
+void key_decoder::read_high_bytes_as(const high_byte_characters& characters) {
+  high_ = characters;
+  single_byte_ = true;
+}
+
 int key_decoder::ms_until_timeout() const {
   if (held_.empty()) return -1;
   return std::max(wait_for(held_) - quiet_ms_, 0);
@@ -395,7 +401,7 @@ int key_decoder::ms_until_timeout() const {
 void key_decoder::decode_held(std::vector<int>& keys) {
   std::size_t pos = 0;
   while (pos < held_.size()) {
-    token t = next_token(std::string_view(held_).substr(pos), answers_);
+    token t = next_token(std::string_view(held_).substr(pos), answers_, single_byte_ ? &high_ : nullptr);
     if (!t.complete) break;
     if (t.key != NO_KEY) keys.push_back(t.key);
     pos += t.length;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/charset.h"
+
 namespace platform {
 
 // Milliseconds of silence after which a lone ESC is the Esc key.
@@ -47,6 +49,10 @@ class key_decoder {
 
   const terminal_answers& answers() const { return answers_; }
 
+  // Reads the bytes 0x80 to 0xFF as the characters of a single-byte set
+  // from now on (0 in the table: no character, dropped) instead of UTF-8.
+  void read_high_bytes_as(const high_byte_characters& characters);
+
  private:
   void decode_held(std::vector<int>& keys);
   void time_out_held(std::vector<int>& keys);
@@ -54,6 +60,8 @@ class key_decoder {
   std::string held_;        // bytes of a key not yet complete
   int quiet_ms_ = 0;        // time since the last byte arrived
   terminal_answers answers_;
+  bool single_byte_ = false;      // bytes 0x80 to 0xFF are characters of high_
+  high_byte_characters high_{};
 };
 
 }  // namespace platform

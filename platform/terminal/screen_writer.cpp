@@ -53,7 +53,7 @@ void screen_writer::draw_cell(int row, int column, std::uint8_t character, std::
                               std::string& out) {
   move_to(row, column, out);
   set_attribute(attribute, out);
-  cp437::append_utf8(out, character);
+  charset_.append(out, character);
   // After the last column a terminal of exactly 80 columns holds a pending
   // wrap, others stand one further: either way the next cell needs a move.
   column_ = column + 1 < COLUMNS ? column + 1 : -1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/screen_state.h"
+#include "platform/terminal/charset.h"
 #include "platform/terminal/colours.h"
 
 namespace platform {
@@ -24,7 +25,9 @@ enum class cursor_dialect { decscusr, linux_console };
 
 class screen_writer {
  public:
-  screen_writer(colour_depth depth, cursor_dialect dialect) : depth_(depth), dialect_(dialect) {}
+  // The cells' characters go out in charset (UTF-8 unless told otherwise).
+  screen_writer(colour_depth depth, cursor_dialect dialect, const terminal_charset& charset = {})
+      : depth_(depth), dialect_(dialect), charset_(charset) {}
 
   // Appends to out what turns the terminal's picture into state: the cells
   // that differ from the last update (all of them after forget), then the
@@ -43,6 +46,7 @@ class screen_writer {
 
   colour_depth depth_;
   cursor_dialect dialect_;
+  terminal_charset charset_;
   std::array<std::uint8_t, 4000> shown_{};  // the cells the terminal shows
   bool shown_valid_ = false;                // shown_ is what the terminal shows
   int row_ = -1, column_ = -1;              // terminal cursor, 0-based; -1 unknown

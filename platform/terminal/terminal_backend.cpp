@@ -22,6 +22,7 @@
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
+#include "platform/terminal/charset.h"
 #include "platform/terminal/graphics_choice.h"
 #include "platform/terminal/graphics_frame.h"
 #include "platform/terminal/inline_images.h"
@@ -54,14 +55,18 @@ int milliseconds_between(steady::time_point from, steady::time_point to) {
 class terminal_backend final : public backend {
  public:
   terminal_backend(const host_options& options, const graphics_environment& env, int input_fd,
-                   int output_fd, colour_depth depth, cursor_dialect dialect, bool erase_fills)
+                   int output_fd, colour_depth depth, cursor_dialect dialect, bool erase_fills,
+                   const terminal_charset& charset)
       : input_fd_(input_fd),
         output_fd_(output_fd),
         linux_console_(dialect == cursor_dialect::linux_console),
         protocol_(choose_protocol(options.graphics, env)),
-        writer_(depth, dialect),
+        writer_(depth, dialect, charset),
         depth_(depth),
-        erase_fills_(erase_fills) {}
+        erase_fills_(erase_fills),
+        plain_art_(!charset.is_utf8()) {
+    if (!charset.is_utf8()) decoder_.read_high_bytes_as(charset.typed());
+  }
 
   int wait_key() override {
     take_over();
@@ -194,7 +199,7 @@ class terminal_backend final : public backend {
       kitty_images_ = true;
       note_kitty_images(true);  // before the image goes out: a signal may come at any time
     }
-    out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size, depth_);
+    out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size, depth_, plain_art_);
     showing_ = showing::image;
     image_pixels_ = frame.pixels;
   }
@@ -266,6 +271,7 @@ class terminal_backend final : public backend {
   screen_writer writer_;
   colour_depth depth_;
   bool erase_fills_;                               // erases in black make the terminal black
+  bool plain_art_;                                 // no braille: the terminal's set is not Unicode
   terminal_size size_;                             // in cells, and pixels where the kernel knows them
   bool pixels_asked_ = false;                      // the pixels are the terminal's answers to queries
   int queries_asked_ = 0;                          // queries sent that end in DA1
@@ -296,7 +302,7 @@ std::unique_ptr<backend> make_terminal_backend(const host_options& options) {
   colour_depth depth = colour_depth_from(std::getenv("TERM"), std::getenv("COLORTERM"));
   return std::make_unique<terminal_backend>(options, env, STDIN_FILENO, output_fd, depth,
                                             linux_console ? cursor_dialect::linux_console : cursor_dialect::decscusr,
-                                            caps.erase_fills);
+                                            caps.erase_fills, terminal_charset::named(user_codeset()));
 }
 
 }  // namespace platform

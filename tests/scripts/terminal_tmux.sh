@@ -55,7 +55,7 @@ expect_absent() {
 }
 
 tmux_ new-session -d -s main -x 100 -y 30 \
-  "env TERM=tmux-256color COLORTERM=truecolor '$binary' --graphics symbols; echo \"exit status \$?\"; sleep 60"
+  "env LC_ALL=C.UTF-8 TERM=tmux-256color COLORTERM=truecolor '$binary' --graphics symbols; echo \"exit status \$?\"; sleep 60"
 wait_for "V E R T O L A N"
 wait_for "Koordinaatisto: X: -8.000 - 8.000  Y: -6.000 - 6.000"
 
@@ -124,7 +124,7 @@ expect_absent "V E R T O L A N"
 # ---- The first frame in a default 80 x 24 pane: the notice, never the screen.
 target=small
 tmux_ new-session -d -s small -x 80 -y 24 \
-  "env TERM=tmux-256color '$binary'; echo \"exit status \$?\"; sleep 60"
+  "env LC_ALL=C.UTF-8 TERM=tmux-256color '$binary'; echo \"exit status \$?\"; sleep 60"
 wait_for "Ikkuna on liian pieni"
 wait_for "Ctrl-C lopettaa"
 shows "nyt 80 x 24" || { echo "FAIL: the notice does not name 80 x 24"; pane; exit 1; }
@@ -143,7 +143,7 @@ wait_for "exit status 0"
 # ---- The first frame in 200 x 60: black beyond the screen; the graph fills the pane.
 target=large
 tmux_ new-session -d -s large -x 200 -y 60 \
-  "env TERM=tmux-256color COLORTERM=truecolor '$binary' --graphics symbols; echo \"exit status \$?\"; sleep 60"
+  "env LC_ALL=C.UTF-8 TERM=tmux-256color COLORTERM=truecolor '$binary' --graphics symbols; echo \"exit status \$?\"; sleep 60"
 wait_for "V E R T O L A N"
 sleep 0.2
 colours=$(pane -e -N)
@@ -177,7 +177,7 @@ wait_for "exit status 0"
 target=job
 # exec: the pane's process is the shell itself, whatever the user's login shell
 # that tmux runs the command with (dash, /bin/sh of a new user, stays its parent).
-tmux_ new-session -d -s job -x 100 -y 30 "exec env -i PATH=\"\$PATH\" TERM=tmux-256color PS1='shell\$ ' bash --norc --noprofile -i"
+tmux_ new-session -d -s job -x 100 -y 30 "exec env -i PATH=\"\$PATH\" LC_ALL=C.UTF-8 TERM=tmux-256color PS1='shell\$ ' bash --norc --noprofile -i"
 wait_for 'shell$'
 keys "clear; echo before the program; '$binary'" Enter
 wait_for "V E R T O L A N"

@@ -437,3 +437,32 @@ TEST(KeyDecoderAnswers, CursorStyleAnswerIsRecordedAndIsNoKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyDecoderSingleByteSet, ReadsTypedBytesAsTheSetsCharacters) {
+  struct SetCase {
+    const char* codeset;
+    std::string bytes;
+    std::vector<int> keys;
+  };
+  const SetCase cases[] = {
+      {"ISO-8859-1", "\xe4\xf6\xc4\xd6", {0x2884, 0x2794, 0x288E, 0x2799}},  // ä ö Ä Ö
+      {"ISO-8859-1", "\x1b\xe4", {0x011B, 0x2884}},                          // Esc, then ä
+      {"ISO-8859-1", "\xa4x", {0x2D78}},             // ¤ has no code page 437 form
+      {"ISO-8859-1", "\x9b" "A", {0x1E41}},          // a C1 byte is no character
+      {"ISO-8859-1", "\x1b[D", {0x4B00}},            // sequences as ever
+      {"ISO-8859-15", "\xe5\xa4", {0x1A86}},         // å, and € without a form
+      {"ANSI_X3.4-1968", "\xe4" "a", {0x1E61}},      // no byte beyond ASCII is a character
+  };
+  for (const SetCase& c : cases) {
+    platform::key_decoder decoder;
+    decoder.read_high_bytes_as(platform::terminal_charset::named(c.codeset).typed());
+    std::vector<int> keys;
+    decoder.feed(c.bytes, 0, keys);
+    decoder.feed("", platform::SEQUENCE_WAIT_MS, keys);
+    EXPECT_EQ(keys, c.keys) << c.codeset << ", " << c.bytes.substr(1);
+  }
+}
+
+}  // namespace
