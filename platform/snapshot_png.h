@@ -13,17 +13,16 @@ namespace platform {
 inline constexpr int MIN_PICTURE_SCALE = 1;
 inline constexpr int MAX_PICTURE_SCALE = 8;
 
-// The showing screen as a snapshot draws it: the framebuffer while graphics is
-// showing, else the text screen drawn steady with no cursor (640 x 400).
-picture snapshot_picture();
+// width x height pixels (rows from the top) with each pixel a scale x scale
+// square of its colour. scale must be MIN_PICTURE_SCALE..MAX_PICTURE_SCALE and
+// pixels hold width * height entries; std::bad_alloc when no memory is left.
+picture enlarged(int width, int height, const std::vector<std::uint8_t>& pixels, int scale);
 
-// p with each pixel a scale x scale square of its colour. scale must be
-// MIN_PICTURE_SCALE..MAX_PICTURE_SCALE; std::bad_alloc when no memory is left.
-picture enlarged(const picture& p, int scale);
-
-// PNG file bytes (platform/png_image.h) of snapshot_picture() enlarged by
-// scale; empty when scale is outside MIN_PICTURE_SCALE..MAX_PICTURE_SCALE.
-// std::bad_alloc when no memory is left.
+// PNG file bytes (platform/png_image.h) of the showing screen as a snapshot
+// draws it, enlarged by scale: the framebuffer while graphics is showing, else
+// the text screen drawn steady with no cursor (640 x 400). Empty when scale is
+// outside MIN_PICTURE_SCALE..MAX_PICTURE_SCALE; std::bad_alloc when no memory
+// is left.
 std::vector<std::uint8_t> snapshot_png(int scale);
 
 }  // namespace platform
