@@ -21,6 +21,13 @@ entry=$prefix/share/applications/vertolan.desktop
 [ -f "$page" ] || fail "no share/man/man1/vertolan.1"
 [ -f "$entry" ] || fail "no share/applications/vertolan.desktop"
 cmp -s "$prefix/share/doc/vertolan/README.md" "$root/README.md" || fail "share/doc/vertolan/README.md"
+# The icon at each size in the icon theme, as the desktop entry names it.
+grep -qx 'Icon=vertolan' "$entry" 2>/dev/null || fail "the desktop entry names no Icon=vertolan"
+for size in 16 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x$size/apps/vertolan.png
+  [ "$(file -b "$icon" 2>/dev/null)" = "PNG image data, $size x $size, 4-bit colormap, non-interlaced" ] ||
+    fail "$icon: $(file -b "$icon" 2>&1)"
+done
 for picture in main-screen.png plot.png; do  # the pictures the README shows
   [ -f "$prefix/share/doc/vertolan/docs/$picture" ] || fail "no share/doc/vertolan/docs/$picture"
 done
