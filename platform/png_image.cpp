@@ -71,7 +71,7 @@ constexpr std::uint64_t ADLER_BASE = 65521;
 // could overflow.
 struct adler32 {
   std::uint64_t a = 1, b = 0;
-  std::size_t unreduced = 0;  // bytes added since the last reduction
+  std::uint64_t unreduced = 0;  // bytes added since the last reduction
 
   void add(const std::uint8_t* data, std::size_t length) {  // length at most a few hundred
     const std::size_t all = length;
@@ -110,7 +110,7 @@ struct adler32 {
     a += v * length;
     counted(length);
   }
-  void counted(std::size_t length) {
+  void counted(std::uint64_t length) {
     unreduced += length;
     if (unreduced < 4096) return;
     a %= ADLER_BASE;
