@@ -84,7 +84,7 @@ TEST_P(SnapshotScale, EveryPixelBecomesASquareOfItsColour) {
 INSTANTIATE_TEST_SUITE_P(Scales, SnapshotScale, testing::ValuesIn(scale_cases),
                          [](const testing::TestParamInfo<scale_case>& param) { return std::string(param.param.name); });
 
-TEST(SnapshotScale, TheSameKeysGiveTheSameBytesOnEveryRun) {
+TEST(SnapshotPng, TheSameKeysGiveTheSameBytesOnEveryRun) {
   const char* keys = "1sin(x)<Enter>3tan(x)<Enter>N";
   const std::vector<std::uint8_t> first = snapshot_bytes("--scale 3", keys);
   EXPECT_FALSE(first.empty());
@@ -92,7 +92,7 @@ TEST(SnapshotScale, TheSameKeysGiveTheSameBytesOnEveryRun) {
   EXPECT_EQ(snapshot_bytes("--scale 1", keys), snapshot_bytes("", keys)) << "scale 1 is the default";
 }
 
-TEST(SnapshotScale, ScalesOutsideOneToEightMakeNoPicture) {
+TEST(SnapshotPng, ScalesOutsideOneToEightMakeNoPicture) {
   for (int scale : {0, -1, 9, 100}) EXPECT_TRUE(platform::snapshot_png(scale).empty()) << scale;
 }
 
