@@ -108,8 +108,9 @@ std::vector<std::string> terminfo_folders() {
 terminal_capabilities capabilities_of(const std::string& term) {
   terminal_capabilities caps = read_capabilities(term, terminfo_folders());
   if (term == "dumb") caps.cursor_addressing = false;
-  bool multiplexer = term.rfind("tmux", 0) == 0 || term.rfind("screen", 0) == 0;
-  if (multiplexer) caps.erase_fills = true;
+  // tmux erases in the background colour though its entry leaves bce out;
+  // GNU screen does only with its defbce option, as its entry says.
+  if (term.rfind("tmux", 0) == 0) caps.erase_fills = true;
   return caps;
 }
 

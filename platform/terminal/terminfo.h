@@ -25,8 +25,8 @@ terminal_capabilities read_capabilities(const std::string& term, const std::vect
 std::vector<std::string> terminfo_folders();
 
 // What the backend makes of the terminal type term (TERM, possibly empty):
-// "dumb" cannot address the cursor whatever its entry says; tmux and screen
-// fill erases with the background though their entries leave bce out.
+// "dumb" cannot address the cursor whatever its entry says; tmux fills
+// erases with the background though its entry leaves bce out.
 terminal_capabilities capabilities_of(const std::string& term);
 
 }  // namespace platform

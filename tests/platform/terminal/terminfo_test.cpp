@@ -109,7 +109,7 @@ TEST(TerminfoOfTheSystem, XtermCanDoBothDumbNeither) {
   EXPECT_FALSE(platform::capabilities_of("dumb").cursor_addressing);
   EXPECT_FALSE(platform::capabilities_of("vt100").erase_fills) << "a VT100 erases in its own colours";
   EXPECT_TRUE(platform::capabilities_of("tmux-256color").erase_fills) << "tmux fills though its entry says not";
-  EXPECT_TRUE(platform::capabilities_of("screen").erase_fills);
+  EXPECT_FALSE(platform::capabilities_of("screen").erase_fills) << "GNU screen erases in its default colours";
   EXPECT_TRUE(platform::capabilities_of("xterm-kitty-not-installed").cursor_addressing);
 }
 
