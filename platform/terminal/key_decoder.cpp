@@ -375,6 +375,15 @@ int wait_for(std::string_view held) {
   return held.size() == 1 && held[0] == static_cast<char>(ESC) ? ESC_WAIT_MS : SEQUENCE_WAIT_MS;
 }
 
+// The start of an answer to one of the backend's queries, cut short: a
+// private CSI (DA1), the cursor style's DCS or kitty's APC. No typing makes
+// these bytes, and read as keys they would be Esc and P (quit).
+bool cut_answer(std::string_view held) {
+  for (std::string_view start : {"\x1b[?", "\x1b[>", "\x1bP1$r", "\x1bP0$r", "\x1b_G"})
+    if (held.starts_with(start)) return true;
+  return false;
+}
+
 }  // namespace
 
 void key_decoder::feed(std::string_view bytes, int elapsed_ms, std::vector<int>& keys) {
@@ -411,10 +420,10 @@ void key_decoder::decode_held(std::vector<int>& keys) {
 
 // Nothing more came: a held ESC is the Esc key and whatever followed it
 // (the start of a sequence never finished) is read afresh as keys; a
-// character cut short is dropped.
+// character or an answer cut short is dropped.
 void key_decoder::time_out_held(std::vector<int>& keys) {
   while (!held_.empty()) {
-    if (held_[0] != static_cast<char>(ESC)) {
+    if (held_[0] != static_cast<char>(ESC) || cut_answer(held_)) {
       held_.clear();
       return;
     }

@@ -321,6 +321,11 @@ TEST(KeyDecoderTiming, EscIsToldApartByTheSilenceAfterIt) {
        {{"\x1b\x1b", 0, {0x011B}}, {"[C", 5, {0x4D00}}}},
       {"Esc and P at once: Esc, then P after the wait",
        {{"\x1bP", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {0x011B, 0x1950}}}},
+      {"cursor style answer cut short: dropped, never Esc and P",
+       {{"\x1bP1$r2", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {}}, {"a", 0, {0x1E61}}}},
+      {"device attributes answer cut short: dropped",
+       {{"\x1b[?1;", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {}}, {"a", 0, {0x1E61}}}},
+      {"kitty answer cut short: dropped", {{"\x1b_Gi=1;O", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {}}}},
   };
   for (const TimingCase& c : cases) {
     platform::key_decoder decoder;
