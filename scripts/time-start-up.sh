@@ -30,8 +30,9 @@ plot="$vertolan --keys-file $work/plot.keys"
 
 hello_world() {
   printf '#include <cstdio>\nint main() { std::puts("hello, world"); }\n' > "$work/hello.cpp"
-  g++ -O2 "$work/hello.cpp" -o "$work/hello"
-  # --no-as-needed keeps the two libraries loaded although nothing calls them.
+  # --no-as-needed keeps libstdc++ (and libsixel and zlib) loaded although
+  # nothing calls them: a C++ program's floor, not a C one's.
+  g++ -O2 "$work/hello.cpp" -o "$work/hello" -Wl,--no-as-needed
   g++ -O2 "$work/hello.cpp" -o "$work/hello-sixel-zlib" -Wl,--no-as-needed -lsixel -lz
 }
 
