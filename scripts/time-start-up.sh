@@ -2,8 +2,8 @@
 # Times the program's start against the process floor with hyperfine, in one
 # run: a C++ hello world (std::puts, libstdc++ linked), the same linked with
 # libsixel and zlib (what every start loaded while the program linked them),
-# `vertolan --version`, `vertolan --keys P` and a headless plot of seven
-# curves with a PNG snapshot.
+# `vertolan --version`, `vertolan --keys P`, a headless plot of seven curves
+# with a PNG snapshot, and the hello world without libstdc++.
 #
 # With --peers it times the same seven curves drawn to a 640 x 480 PNG by
 # gnuplot's png and pngcairo terminals and by matplotlib's Agg instead, beside
@@ -34,6 +34,8 @@ hello_world() {
   # nothing calls them: a C++ program's floor, not a C one's.
   g++ -O2 "$work/hello.cpp" -o "$work/hello" -Wl,--no-as-needed
   g++ -O2 "$work/hello.cpp" -o "$work/hello-sixel-zlib" -Wl,--no-as-needed -lsixel -lz
+  # As the linker leaves it by default: no libstdc++, the floor of a C program.
+  g++ -O2 "$work/hello.cpp" -o "$work/hello-c"
 }
 
 install_peers() {
@@ -66,8 +68,9 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt
 import numpy as np
 x = np.linspace(-8, 8, 640)
-with np.errstate(divide="ignore"):
-    curves = [np.sin(x), 3*np.cos(x), x**2/4-3, x/2, np.exp(x/4)-2, 2*np.sin(2*x), 4/x]
+curves = [np.sin(x), 3*np.cos(x), x**2/4-3, x/2, np.exp(x/4)-2, 2*np.sin(2*x), 4/x]
+# Far off the window, a line would join the two sides of the pole.
+curves = [np.where(np.abs(y) > 60, np.nan, y) for y in curves]
 figure = plt.figure(figsize=(6.4, 4.8), dpi=100)
 axes = figure.add_subplot()
 axes.set_xlim(-8, 8)
@@ -93,6 +96,7 @@ else
   hyperfine -N --warmup 50 --runs 500 "$@" \
     -n 'C++ hello world' -n 'hello world linked with libsixel and zlib' \
     -n 'vertolan --version' -n 'vertolan --keys P' -n 'seven curves and a PNG snapshot' \
+    -n 'hello world without libstdc++' \
     "$work/hello" "$work/hello-sixel-zlib" \
-    "$vertolan --version" "$vertolan --keys P" "$plot"
+    "$vertolan --version" "$vertolan --keys P" "$plot" "$work/hello-c"
 fi
