@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error_again;
   bool ok_again = platform::parse_key_script(script, again, error_again);
   require(ok_again == error.empty() && error_again == error);
-  require(again.keys == parsed.keys && again.paths == parsed.paths && again.snapshots.size() == parsed.snapshots.size());
+  require(again.keys == parsed.keys && again.paths == parsed.paths &&
+          again.snapshots.size() == parsed.snapshots.size());
   return 0;
 }

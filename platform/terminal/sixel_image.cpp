@@ -62,7 +62,9 @@ struct band {
   std::array<int, COLOURS> first{}, last{};
   int width = 0;
 
-  std::uint8_t* row(int colour) { return masks.data() + static_cast<std::size_t>(colour) * static_cast<std::size_t>(width); }
+  std::uint8_t* row(int colour) {
+    return masks.data() + static_cast<std::size_t>(colour) * static_cast<std::size_t>(width);
+  }
 };
 
 void fill_band(band& b, const std::uint8_t* pixels, int rows) {

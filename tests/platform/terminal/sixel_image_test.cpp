@@ -87,7 +87,8 @@ TEST(SixelImage, DecodesBackNoiseOfEveryColourAndSize) {
     int width, height;
   };
   for (size s : {size{1, 1}, size{1, 7}, size{5, 6}, size{3, 2}, size{64, 12}, size{97, 31}, size{640, 480}})
-    for (unsigned seed = 1; seed <= 3; ++seed) expect_decodes_to(noise_frame(s.width, s.height, seed), s.width, s.height);
+    for (unsigned seed = 1; seed <= 3; ++seed)
+      expect_decodes_to(noise_frame(s.width, s.height, seed), s.width, s.height);
 }
 
 TEST(SixelImage, RepeatsOfFourOrMoreAreRunLengthCoded) {
