@@ -41,8 +41,8 @@ function startServer() {
 
 // The README's one-line server, on a free port: resolves to the child and its
 // address once it serves.
-function startReadmeServer() {
-  const child = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", pageDir, "0"],
+function startReadmeServer(directory = pageDir) {
+  const child = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", directory, "0"],
                       { stdio: ["ignore", "pipe", "ignore"] });
   return new Promise((resolve, reject) => {
     child.on("error", reject);
@@ -435,6 +435,28 @@ const cases = {
     await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
     const note = await noteOf(page);
     if (!/web server/.test(note) || !/http\.server/.test(note)) throw new Error(`note '${note}'`);
+  },
+  "a new version served is announced: a new version is ready": async () => {
+    const copy = path.join(work, "page-copy");
+    fs.cpSync(pageDir, copy, { recursive: true });
+    const { child, address } = await startReadmeServer(copy);
+    try {
+      const page = await browser.newPage();
+      await page.goto(`${address}/`);
+      await waitForProgram(page);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+      const update = () => page.$eval("#update", (p) => (p.hidden ? "" : p.textContent));
+      if ((await update()) !== "") throw new Error("a first visit says that a new version is ready");
+      const worker = path.join(copy, "sw.js");
+      fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/vertolan-[0-9a-f]+/, "vertolan-next"));
+      await Promise.all([page.waitForNavigation(), page.send("Page.reload")]);
+      await page.waitForFunction(() => !document.getElementById("update").hidden, { timeout: 10000 });
+      if (!/a new version is ready/i.test(await update())) throw new Error(`update note '${await update()}'`);
+      const names = await page.evaluate(() => caches.keys());
+      if (names.join(" ") !== "vertolan-next") throw new Error(`caches ${names.join(" ")}`);
+    } finally {
+      child.kill();
+    }
   },
   "the service worker serves a reload with the server stopped": async () => {
     const { child, address } = await startReadmeServer();
