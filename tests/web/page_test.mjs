@@ -472,11 +472,14 @@ const cases = {
       if ((await update()) !== "") throw new Error("a first visit says that a new version is ready");
       const worker = path.join(copy, "sw.js");
       fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/vertolan-[0-9a-f]+/, "vertolan-next"));
+      // The server answers by modification time, to the second.
+      const later = new Date(Date.now() + 60000);
+      fs.utimesSync(worker, later, later);
       await Promise.all([page.waitForNavigation(), page.send("Page.reload")]);
       await page.waitForFunction(() => !document.getElementById("update").hidden, { timeout: 10000 });
       if (!/a new version is ready/i.test(await update())) throw new Error(`update note '${await update()}'`);
-      const names = await page.evaluate(() => caches.keys());
-      if (names.join(" ") !== "vertolan-next") throw new Error(`caches ${names.join(" ")}`);
+      // The old cache goes once the new worker has finished activating.
+      await page.waitForFunction(async () => (await caches.keys()).join(" ") === "vertolan-next", { timeout: 10000 });
     } finally {
       child.kill();
     }
