@@ -31,6 +31,13 @@ EM_JS(void, page_show, (const std::uint8_t* lit, const std::uint8_t* dark, int w
 // Waits (unwinding to the event loop) until the page has a key for the program.
 EM_ASYNC_JS(int, page_next_key, (), { return await Module.vertolanPage.nextKey(); });
 
+// A key the page holds already (pasted, or typed while the program was
+// busy), or -1: taken without a return to the event loop.
+EM_JS(int, page_queued_key, (), { return Module.vertolanPage.queuedKey(); });
+
+// Lets the browser paint what was shown and handle its events, then goes on.
+EM_ASYNC_JS(void, page_pause, (), { await Module.vertolanPage.pause(); });
+
 EM_JS(void, page_set_link, (const char* script), { Module.vertolanPage.setLink(UTF8ToString(script)); });
 
 // The text screen's rows (UTF-8, one a line) for the page's text copy, and
@@ -126,22 +133,44 @@ void tell_page_the_state() {
   page_set_link(state_script().c_str());
 }
 
+// Keys already at hand (a link's, a paste's) are typed without showing the
+// screens in between, which would cost far more than the keys themselves;
+// a long run of them still shows its progress this often.
+constexpr double PROGRESS_INTERVAL_MS = 100;
+
 class browser_backend final : public backend {
  public:
-  explicit browser_backend(std::vector<int> start_keys) : start_keys_(std::move(start_keys)) {}
+  explicit browser_backend(std::vector<int> start_keys)
+      : start_keys_(std::move(start_keys)), last_shown_ms_(emscripten_get_now()) {}
 
   int wait_key() override {
-    if (next_start_key_ < start_keys_.size()) return start_keys_[next_start_key_++];
-    show_blinking_picture();
-    tell_page_the_state();
+    int key = next_start_key_ < start_keys_.size() ? start_keys_[next_start_key_++] : page_queued_key();
+    if (key >= 0) {
+      show_progress();
+      return key;
+    }
+    show_screen();
     return page_next_key();
   }
 
   void restore() override { show_steady_picture(); }
 
  private:
+  void show_screen() {
+    show_blinking_picture();
+    tell_page_the_state();
+    last_shown_ms_ = emscripten_get_now();
+  }
+
+  void show_progress() {
+    if (emscripten_get_now() - last_shown_ms_ < PROGRESS_INTERVAL_MS) return;
+    show_screen();
+    page_pause();
+  }
+
   std::vector<int> start_keys_;
   std::size_t next_start_key_ = 0;
+  double last_shown_ms_;
 };
 
 }  // namespace

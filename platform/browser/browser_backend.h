@@ -12,8 +12,10 @@
 
 namespace platform {
 
-// A backend that first hands out start_keys (the keys of the page's link), at
-// once and without drawing, then the keys typed on the page.
+// A backend that first hands out start_keys (the keys of the page's link),
+// then the keys typed or pasted on the page. Keys at hand are handed out at
+// once, the screen shown only when none is left (and every 100 ms meanwhile,
+// so a long script shows its progress).
 std::unique_ptr<backend> make_browser_backend(std::vector<int> start_keys);
 
 // The keys of the link the page was opened with (its #keys= script), or none:
