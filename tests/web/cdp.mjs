@@ -291,6 +291,20 @@ class Page {
     await this.send("Input.dispatchMouseEvent", { type: "mouseReleased", x, y, button: "left", buttons: 0, clickCount: 1 });
   }
 
+  // A tap of one finger at x, y (CSS px of the viewport).
+  async tap(x, y) {
+    await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+    await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+
+  // The middle of the first element matching selector, in CSS px of the viewport.
+  centreOf(selector) {
+    return this.$eval(selector, (element) => {
+      const box = element.getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    });
+  }
+
   async close() {
     this.browser.openPages.delete(this);
     await this.browser.connection.send("Target.closeTarget", { targetId: this.targetId });

@@ -101,8 +101,11 @@ function keyEvents(script) {
 // The bytes of the native program's .png snapshot of the screen after script.
 function snapshotFile(script, options = []) {
   const file = path.join(work, `snap-${fs.readdirSync(work).length}.png`);
+  // A long script goes through a file: an argument is bounded.
+  const keys = `${file}.keys`;
+  fs.writeFileSync(keys, `${script}<snap ${file}>`);
   try {
-    execFileSync(vertolan, [...options, "--keys", `${script}<snap ${file}>`], { stdio: ["ignore", "ignore", "pipe"] });
+    execFileSync(vertolan, [...options, "--keys-file", keys], { stdio: ["ignore", "ignore", "pipe"] });
   } catch (error) {
     if (error.status !== 3) throw error;  // 3: the script was used up, as meant
   }
@@ -215,6 +218,29 @@ async function accessibleTexts(page) {
   return { all: nodes.map((n) => n.name?.value ?? "").join("\n"), live: live ? textUnder(live) : null };
 }
 
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+
+// A page in a device of metrics (width, height, deviceScaleFactor, mobile;
+// a mobile one with a touch screen).
+async function openDevice(metrics, fragment = "") {
+  const page = await browser.newPage();
+  page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
+  await page.send("Emulation.setDeviceMetricsOverride", metrics);
+  if (metrics.mobile) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  await page.goto(`${base}/${fragment}`);
+  await waitForProgram(page);
+  return page;
+}
+
+// The page's width against the viewport's, and where the frame and the canvas lie (CSS px).
+function viewportFit(page) {
+  return page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    return { scrollWidth: document.documentElement.scrollWidth, innerWidth: window.innerWidth,
+             frame: box("frame"), canvas: box("screen") };
+  });
+}
+
 async function noteOf(page) {
   return page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
 }
@@ -231,6 +257,117 @@ async function typedLikeSnapshot(keys) {
 }
 
 const cases = {
+  "a phone: typed on its soft keyboard and key bar, the graph left by a tap": async () => {
+    const page = await openDevice(PHONE);
+    const fit = await viewportFit(page);
+    if (fit.scrollWidth > fit.innerWidth || fit.canvas.left < 0 || fit.canvas.right > fit.innerWidth + 0.01)
+      throw new Error(`the page scrolls sideways: ${JSON.stringify(fit)}`);
+    if (Math.abs(fit.canvas.right - fit.canvas.left - 390) > 0.01) throw new Error(`canvas ${JSON.stringify(fit.canvas)}`);
+    const small = await page.evaluate(() => Array.from(document.querySelectorAll("#keybar button"))
+      .filter((b) => b.offsetWidth < 44 || b.offsetHeight < 44).length);
+    if (small !== 0) throw new Error(`${small} buttons of the key bar are smaller than 44 px`);
+    const centre = await page.centreOf("#screen");
+    await page.tap(centre.x, centre.y);
+    const focusOf = () => page.evaluate(() => document.activeElement.id);
+    if ((await focusOf()) !== "typing") throw new Error(`a tap on the picture put the focus on '${await focusOf()}'`);
+    await page.send("Input.insertText", { text: "1sin(x)" });
+    const enter = await page.centreOf('#keybar [data-key="Enter"]');
+    await page.tap(enter.x, enter.y);
+    await waitForProgram(page);
+    if ((await focusOf()) !== "typing") throw new Error(`the key bar took the focus to '${await focusOf()}'`);
+    expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>"), "main screen typed on the phone");
+    await page.send("Input.insertText", { text: "N" });
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N"), "graph on the phone");
+    await page.tap(centre.x, centre.y);
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N<Esc>"), "main screen after a tap on the graph");
+  },
+  "the picture's size in device pixels, the page never wider than the window": async () => {
+    // [width, height, devicePixelRatio, mobile, picture width x height in device pixels]
+    const sizes = [[1920, 969, 1, false, "1280 x 960"], [1366, 657, 1, false, "640 x 480"],
+                   [1536, 730, 1.25, false, "640 x 480"], [844, 390, 3, true, "1280 x 960"],
+                   [390, 844, 3, true, "1170 x 877"], [800, 600, 2, false, "1280 x 960"]];
+    for (const [width, height, deviceScaleFactor, mobile, want] of sizes) {
+      const page = await openDevice({ width, height, deviceScaleFactor, mobile });
+      const fit = await viewportFit(page);
+      const got = `${Math.round(fit.frame.width * deviceScaleFactor)} x ${Math.round(fit.frame.height * deviceScaleFactor)}`;
+      if (got !== want) throw new Error(`${width} x ${height} at ${deviceScaleFactor}: picture ${got}, not ${want}`);
+      if (fit.scrollWidth > fit.innerWidth) throw new Error(`${width} x ${height}: the page is ${fit.scrollWidth} px wide`);
+      await page.close();
+    }
+  },
+  "every picture pixel is a whole square of device pixels": async () => {
+    for (const [width, height, deviceScaleFactor, factor] of [[1536, 730, 1.25, 1], [800, 600, 2, 2], [844, 390, 3, 2]]) {
+      const page = await openDevice({ width, height, deviceScaleFactor, mobile: false }, `#keys=${encodeURIComponent(`${SEVEN}N`)}`);
+      const picture = await canvasPixels(page);
+      const box = await page.$eval("#screen", (c) => { const b = c.getBoundingClientRect(); return [b.left, b.top]; });
+      const { data } = await page.send("Page.captureScreenshot", { format: "png" });
+      const shot = decodePng(Buffer.from(data, "base64"));
+      const [left, top] = box.map((v) => Math.round(v * deviceScaleFactor));
+      let wrong = 0, first = null;
+      for (let y = 0; y < picture.height * factor; ++y)
+        for (let x = 0; x < picture.width * factor; ++x) {
+          const want = picture.rgba.readUInt32BE((Math.floor(y / factor) * picture.width + Math.floor(x / factor)) * 4);
+          const got = shot.rgba.readUInt32BE(((top + y) * shot.width + left + x) * 4);
+          if (got !== want && wrong++ === 0) first = `(${x}, ${y})`;
+        }
+      if (wrong > 0) throw new Error(`at ${deviceScaleFactor}: ${wrong} device pixels are not their picture pixel's, first at ${first}`);
+      await page.close();
+    }
+  },
+  "a paste types its text as keys, within bounds, with a note of what was left out": async () => {
+    const page = await openPage();
+    const paste = (text) => page.evaluate((t) => {
+      const data = new DataTransfer();
+      data.setData("text/plain", t);
+      document.getElementById("screen").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+    }, text);
+    await type(page, "1");
+    await paste("sin(x)\n");
+    await waitForProgram(page);
+    if ((await noteOf(page)) !== "") throw new Error(`a plain paste gave the note '${await noteOf(page)}'`);
+    await type(page, "N");
+    expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N"), "graph of the pasted formula");
+    await type(page, "<Esc>2");
+    await paste(`x\u0007\u20ac+1\r\n${"y".repeat(5000)}`);
+    await waitForProgram(page);
+    const note = await noteOf(page);
+    if (!/Pasted 4094 of 5006 characters/.test(note) || !/4096/.test(note)) throw new Error(`note '${note}'`);
+    expectSame(await canvasPixels(page), snapshot(`1sin(x)<Enter>N<Esc>2x+1<Enter>${"y".repeat(4090)}`), "after the long paste");
+  },
+  "a 1 MB link is typed within 2 s; one beyond 1 MiB is refused": async () => {
+    let keys = SEVEN;
+    while (keys.length < 1000000) keys += "1<End><BS>x<Enter>";
+    keys += "N";
+    const page = await browser.newPage();
+    const started = Date.now();
+    await page.goto(`${base}/#keys=${encodeURIComponent(keys)}`);
+    await waitForProgram(page);
+    const took = Date.now() - started;
+    console.log(`     a link of ${keys.length} bytes typed in ${took} ms`);
+    if (took > 2000) throw new Error(`the link took ${took} ms`);
+    expectSame(await canvasPixels(page), snapshot(keys), "graph of the long link");
+    const refused = await openPage(`#keys=1${"x".repeat(1024 * 1024)}`);
+    if (!/longer than 1 MiB/.test(await noteOf(refused))) throw new Error(`note '${await noteOf(refused)}'`);
+    expectSame(await canvasPixels(refused), snapshot(""), "screen after the refused link");
+  },
+  "Save picture downloads the screen showing as the native --scale 2 snapshot": async () => {
+    const folder = path.join(work, "downloads");
+    fs.mkdirSync(folder);
+    await browser.connection.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    const page = await openPage();
+    for (const [keys, name] of [["1sin(x)<Enter>", "vertolan-screen.png"], ["N", "vertolan-graph.png"]]) {
+      await type(page, keys);
+      await page.click("#save");
+      const file = path.join(folder, name);
+      for (let waited = 0; !fs.existsSync(file) && waited < 5000; waited += 50) await new Promise((r) => setTimeout(r, 50));
+      if (!fs.existsSync(file)) throw new Error(`no ${name} after ${keys}: ${fs.readdirSync(folder)}`);
+      const want = snapshotFile(keys === "N" ? "1sin(x)<Enter>N" : keys, ["--scale", "2"]);
+      if (!fs.readFileSync(file).equals(want)) throw new Error(`${name} is not the --scale 2 snapshot`);
+    }
+    if ((await page.evaluate(() => document.activeElement.id)) !== "screen") throw new Error("the keys lost the focus");
+  },
   "the main screen": async () => {
     const page = await openPage();
     expectSame(await canvasPixels(page, true), snapshot(""), "main screen");

@@ -1,5 +1,6 @@
 // PNG files as RGBA pixels: enough of the format for the program's own
-// snapshots (palette or truecolour, 1 to 8 bits, any filter, no interlace).
+// snapshots and chromium's screenshots (palette or truecolour with or without
+// alpha, 1 to 8 bits, any filter, no interlace).
 import zlib from "node:zlib";
 
 function paeth(a, b, c) {
@@ -49,6 +50,7 @@ export function decodePng(file) {
         const bit = x * depth, index = (raw[y * stride + (bit >> 3)] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
         palette.copy(rgba, o, index * 3, index * 3 + 3);
       } else if (colourType === 2 && depth === 8) raw.copy(rgba, o, y * stride + x * 3, y * stride + x * 3 + 3);
+      else if (colourType === 6 && depth === 8) raw.copy(rgba, o, y * stride + x * 4, y * stride + x * 4 + 3);
       else throw new Error(`PNG colour type ${colourType} at depth ${depth}`);
       rgba[o + 3] = 255;
     }
