@@ -329,12 +329,25 @@ const cases = {
     if ((await noteOf(page)) !== "") throw new Error(`a plain paste gave the note '${await noteOf(page)}'`);
     await type(page, "N");
     expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N"), "graph of the pasted formula");
-    await type(page, "<Esc>2");
+    // Ctrl-V: the browser's own paste of the clipboard; Shift-Insert stays the PC's Insert.
+    await browser.connection.send("Browser.grantPermissions",
+      { origin: base, permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
+    await page.evaluate(() => navigator.clipboard.writeText("x^2"));
+    await type(page, "<Esc>3");
+    const ctrlV = { key: "v", code: "KeyV", windowsVirtualKeyCode: 86, modifiers: 2 };
+    await page.dispatchKey("rawKeyDown", { ...ctrlV, commands: ["paste"] });
+    await page.dispatchKey("keyUp", ctrlV);
+    await page.dispatchKey("rawKeyDown", { ...NAMED.Home, modifiers: 8 });
+    await page.dispatchKey("rawKeyDown", { ...NAMED.Ins, modifiers: 8, commands: ["paste"] });
+    await type(page, "2*<Enter>");
+    const typed = "1sin(x)<Enter>N<Esc>3x^2<Home><Ins>2*<Enter>";
+    expectSame(await canvasPixels(page), snapshot(typed), "after Ctrl-V and Shift-Insert");
+    await type(page, "2");
     await paste(`x\u0007\u20ac+1\r\n${"y".repeat(5000)}`);
     await waitForProgram(page);
     const note = await noteOf(page);
     if (!/Pasted 4094 of 5006 characters/.test(note) || !/4096/.test(note)) throw new Error(`note '${note}'`);
-    expectSame(await canvasPixels(page), snapshot(`1sin(x)<Enter>N<Esc>2x+1<Enter>${"y".repeat(4090)}`), "after the long paste");
+    expectSame(await canvasPixels(page), snapshot(`${typed}2x+1<Enter>${"y".repeat(4090)}`), "after the long paste");
   },
   "a 1 MB link is typed within 2 s; one beyond 1 MiB is refused": async () => {
     let keys = SEVEN;
