@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,12 +21,15 @@
 // The page's side (the vertolanPage object of index.html)
 // ---------------------------------------------------------------------------
 
-// Puts up the two blink phases of the picture, RGBA rows from the top; the
-// page alternates them when blinks is not 0.
-EM_JS(void, page_show, (const std::uint8_t* lit, const std::uint8_t* dark, int width, int height, int blinks), {
-  var bytes = width * height * 4;
-  Module.vertolanPage.show(HEAPU8.slice(lit, lit + bytes), HEAPU8.slice(dark, dark + bytes), width, height,
-                           blinks !== 0);
+// Puts up rows first..first + count - 1 of the two blink phases of a
+// width x height picture (RGBA, lit and dark pointing at row first); the page
+// keeps the other rows as they were and alternates the phases inside the
+// blink box (empty when they are the same).
+EM_JS(void, page_show, (const std::uint8_t* lit, const std::uint8_t* dark, int width, int height, int first,
+                        int count, int blink_x, int blink_y, int blink_width, int blink_height), {
+  var bytes = count * width * 4;
+  Module.vertolanPage.show(HEAPU8.subarray(lit, lit + bytes), HEAPU8.subarray(dark, dark + bytes), width, height,
+                           first, count, [blink_x, blink_y, blink_width, blink_height]);
 });
 
 // Waits (unwinding to the event loop) until the page has a key for the program.
@@ -80,32 +84,89 @@ namespace platform {
 
 namespace {
 
-// The picture in the canvas's RGBA byte order at its own size: the page
-// scales the canvas by whole factors.
-std::vector<std::uint32_t> rgba_of(const picture& p) {
-  std::vector<std::uint32_t> rgba(p.pixels.size());
-  draw_fitted(p, pixel_order::rgba_bytes, rgba.data(), p.width, p.height);
-  return rgba;
+// Where two pictures of one size differ: the smallest box around it, empty
+// (width 0) when they do not.
+view_rect difference_box(const picture& a, const picture& b) {
+  view_rect box;
+  int first = 0, last = 0;
+  if (!changed_rows(a, b, first, last)) return box;
+  int left = a.width, right = -1;
+  for (int row = first; row <= last; ++row)
+    for (int column = 0; column < a.width; ++column) {
+      std::size_t at = static_cast<std::size_t>(row * a.width + column);
+      if (a.pixels[at] == b.pixels[at]) continue;
+      left = std::min(left, column);
+      right = std::max(right, column);
+    }
+  box.x = left;
+  box.y = first;
+  box.width = right - left + 1;
+  box.height = last - first + 1;
+  return box;
 }
 
-const std::uint8_t* bytes_of(const std::vector<std::uint32_t>& rgba) {
-  return reinterpret_cast<const std::uint8_t*>(rgba.data());
-}
+// The two blink phases as the page holds them: each show converts and hands
+// over only the rows that changed since the last one.
+class page_phases {
+ public:
+  void show(picture lit, picture dark) {
+    int first = lit.height, last = -1;
+    widen_to_changes(lit_, lit, first, last);
+    widen_to_changes(dark_, dark, first, last);
+    lit_ = std::move(lit);
+    dark_ = std::move(dark);
+    int width = lit_.width, height = lit_.height;
+    std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (lit_rgba_.size() != pixels) {
+      lit_rgba_.assign(pixels, 0);
+      dark_rgba_.assign(pixels, 0);
+    }
+    int count = last >= first ? last - first + 1 : 0;
+    if (count > 0) {
+      convert_rows(lit_, lit_rgba_, first, last);
+      convert_rows(dark_, dark_rgba_, first, last);
+    }
+    view_rect blink = difference_box(lit_, dark_);
+    std::size_t from = static_cast<std::size_t>(std::min(first, height)) * static_cast<std::size_t>(width);
+    page_show(bytes_of(lit_rgba_.data() + from), bytes_of(dark_rgba_.data() + from), width, height, first, count,
+              blink.x, blink.y, blink.width, blink.height);
+  }
+
+ private:
+  static void widen_to_changes(const picture& before, const picture& after, int& first, int& last) {
+    int changed_first = 0, changed_last = 0;
+    if (!changed_rows(before, after, changed_first, changed_last)) return;
+    first = std::min(first, changed_first);
+    last = std::max(last, changed_last);
+  }
+
+  // Rows first..last of p in the canvas's RGBA byte order, at its own size:
+  // the page scales the canvas.
+  static void convert_rows(const picture& p, std::vector<std::uint32_t>& rgba, int first, int last) {
+    static const packed_palette palette = pack_palette(pixel_order::rgba_bytes);
+    view_rect whole{1, 0, 0, p.width, p.height};
+    draw_rows(p, palette, whole, first, last, rgba.data(), p.width, p.height, static_cast<std::size_t>(p.width));
+  }
+
+  static const std::uint8_t* bytes_of(const std::uint32_t* rgba) {
+    return reinterpret_cast<const std::uint8_t*>(rgba);
+  }
+
+  picture lit_, dark_;
+  std::vector<std::uint32_t> lit_rgba_, dark_rgba_;
+};
+
+page_phases shown_phases;
 
 // Both phases of the PC's blink: the cursor and the blinking characters lit,
 // then dark.
-void show_blinking_picture() {
-  picture lit = current_picture(true);
-  std::vector<std::uint32_t> lit_rgba = rgba_of(lit);
-  std::vector<std::uint32_t> dark_rgba = rgba_of(current_picture(false));
-  page_show(bytes_of(lit_rgba), bytes_of(dark_rgba), lit.width, lit.height, lit_rgba != dark_rgba ? 1 : 0);
-}
+void show_blinking_picture() { shown_phases.show(current_picture(true), current_picture(false)); }
 
 // The screen as the program leaves it, without a cursor: nothing waits there.
 void show_steady_picture() {
   picture dark = current_picture(false);
-  std::vector<std::uint32_t> rgba = rgba_of(dark);
-  page_show(bytes_of(rgba), bytes_of(rgba), dark.width, dark.height, 0);
+  picture same = dark;
+  shown_phases.show(std::move(same), std::move(dark));
 }
 
 // The 25 rows of the text screen as Unicode, without their trailing blanks,

@@ -354,11 +354,12 @@ const cases = {
     while (keys.length < 1000000) keys += "1<End><BS>x<Enter>";
     keys += "N";
     const page = await browser.newPage();
-    const started = Date.now();
     await page.goto(`${base}/#keys=${encodeURIComponent(keys)}`);
     await waitForProgram(page);
-    const took = Date.now() - started;
-    console.log(`     a link of ${keys.length} bytes typed in ${took} ms`);
+    // By the page's clock, from the navigation's start: the protocol's own
+    // messages carry the 1.7 MB address several times over.
+    const took = await page.evaluate(() => vertolanPage.firstWait);
+    console.log(`     a link of ${keys.length} bytes typed ${took.toFixed(0)} ms after the navigation began`);
     if (took > 2000) throw new Error(`the link took ${took} ms`);
     expectSame(await canvasPixels(page), snapshot(keys), "graph of the long link");
     const refused = await openPage(`#keys=1${"x".repeat(1024 * 1024)}`);
