@@ -1,0 +1,707 @@
+// The browser page against the program's own snapshots: the page is served
+// from a local static server, opened in Debian's headless chromium, typed at
+// with the DevTools protocol's key events, and its canvas compared pixel for
+// pixel with the .png snapshot that the native program makes of the same keys.
+//
+//   node page_test.mjs --page DIR --vertolan BINARY [--chromium PATH]
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { launch } from "./cdp.mjs";
+import { decodePng } from "./png.mjs";
+
+const options = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, arg, i, all) => (i % 2 === 0 ? [...pairs, [arg.replace(/^--/, ""), all[i + 1]]] : pairs), []));
+const pageDir = path.resolve(options.page ?? "");
+const vertolan = path.resolve(options.vertolan ?? "");
+const chromium = options.chromium ?? "/usr/bin/chromium";
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "vertolan-page-"));
+
+// ---------------------------------------------------------------------------
+// The static server, on a free port of 127.0.0.1
+// ---------------------------------------------------------------------------
+
+const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
+
+function startServer() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/$/, "/index.html");
+    const file = path.join(pageDir, path.normalize(name));
+    if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// The README's one-line server, on a free port: resolves to the child and its
+// address once it serves.
+function startReadmeServer(directory = pageDir) {
+  const child = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", directory, "0"],
+                      { stdio: ["ignore", "pipe", "ignore"] });
+  return new Promise((resolve, reject) => {
+    child.on("error", reject);
+    child.stdout.on("data", (data) => {
+      const port = /port (\d+)/.exec(String(data));
+      if (port) resolve({ child, address: `http://127.0.0.1:${port[1]}` });
+    });
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Keys: key script syntax, typed by the native program and by the protocol
+// ---------------------------------------------------------------------------
+
+// DevTools key events of the named keys of key scripts.
+const NAMED = {
+  Enter: { key: "Enter", code: "Enter", windowsVirtualKeyCode: 13, text: "\r" },
+  Esc: { key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 },
+  BS: { key: "Backspace", code: "Backspace", windowsVirtualKeyCode: 8 },
+  Tab: { key: "Tab", code: "Tab", windowsVirtualKeyCode: 9 },
+  Home: { key: "Home", code: "Home", windowsVirtualKeyCode: 36 },
+  End: { key: "End", code: "End", windowsVirtualKeyCode: 35 },
+  Left: { key: "ArrowLeft", code: "ArrowLeft", windowsVirtualKeyCode: 37 },
+  Right: { key: "ArrowRight", code: "ArrowRight", windowsVirtualKeyCode: 39 },
+  Ins: { key: "Insert", code: "Insert", windowsVirtualKeyCode: 45 },
+  Del: { key: "Delete", code: "Delete", windowsVirtualKeyCode: 46 },
+  "C-Left": { key: "ArrowLeft", code: "ArrowLeft", windowsVirtualKeyCode: 37, modifiers: 2 },
+  "C-Right": { key: "ArrowRight", code: "ArrowRight", windowsVirtualKeyCode: 39, modifiers: 2 },
+  F5: { key: "F5", code: "F5", windowsVirtualKeyCode: 116 },
+  lt: { key: "<", text: "<" },
+};
+
+function keyEvents(script) {
+  const events = [];
+  for (let i = 0; i < script.length;) {
+    if (script[i] === "<") {
+      const close = script.indexOf(">", i);
+      const name = script.slice(i + 1, close);
+      const ctrl = /^C-([a-z])$/.exec(name);
+      if (ctrl) {
+        const letter = ctrl[1].toUpperCase();
+        events.push({ key: ctrl[1], code: `Key${letter}`, windowsVirtualKeyCode: letter.charCodeAt(0), modifiers: 2 });
+      }
+      else if (NAMED[name]) events.push(NAMED[name]);
+      else throw new Error(`no key event for <${name}>`);
+      i = close + 1;
+    } else {
+      const c = String.fromCodePoint(script.codePointAt(i));
+      events.push({ key: c, text: c });
+      i += c.length;
+    }
+  }
+  return events;
+}
+
+// The bytes of the native program's .png snapshot of the screen after script.
+function snapshotFile(script, options = []) {
+  const file = path.join(work, `snap-${fs.readdirSync(work).length}.png`);
+  // A long script goes through a file: an argument is bounded.
+  const keys = `${file}.keys`;
+  fs.writeFileSync(keys, `${script}<snap ${file}>`);
+  try {
+    execFileSync(vertolan, [...options, "--keys-file", keys], { stdio: ["ignore", "ignore", "pipe"] });
+  } catch (error) {
+    if (error.status !== 3) throw error;  // 3: the script was used up, as meant
+  }
+  return fs.readFileSync(file);
+}
+
+// The native program's snapshot of the screen after script, as RGBA.
+function snapshot(script) {
+  return decodePng(snapshotFile(script));
+}
+
+// ---------------------------------------------------------------------------
+// The page
+// ---------------------------------------------------------------------------
+
+let browser, server, base;
+const firstShown = [];  // of every page opened, in ms after its navigation began
+
+async function openPage(fragment = "") {
+  const page = await browser.newPage();
+  page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
+  page.on("console", (message) => {
+    // The icons come from the program's own build of them; a page folder
+    // without them still works and installs.
+    if (!message.text.startsWith("Canvas2D:") && !/icon|404/.test(message.text))
+      console.log(`  page console: ${message.text}`);
+  });
+  await page.goto(`${base}/${fragment}`);
+  await waitForProgram(page);
+  firstShown.push(await page.evaluate(() => vertolanPage.firstShown));
+  return page;
+}
+
+// Until the program waits for a key with none queued, or has ended.
+async function waitForProgram(page) {
+  await page.waitForFunction(() => window.vertolanPage &&
+    (vertolanPage.waiting || !document.getElementById("ended").hidden), { timeout: 10000 });
+}
+
+async function type(page, script) {
+  for (const event of keyEvents(script)) {
+    await page.dispatchKey("keyDown", event);
+    await page.dispatchKey("keyUp", { ...event, text: undefined });
+  }
+  await waitForProgram(page);
+}
+
+// The canvas in one blink phase (lit: cursor and blinking characters shown).
+async function canvasPixels(page, lit = false) {
+  const { width, height, data } = await page.evaluate((phase) => {
+    vertolanPage.holdPhase(phase);
+    const canvas = document.getElementById("screen");
+    const bytes = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, data: btoa(text) };
+  }, lit);
+  return { width, height, rgba: Buffer.from(data, "base64") };
+}
+
+// The pixels at which two pictures differ, as [x, y].
+function differences(got, want) {
+  if (got.width !== want.width || got.height !== want.height)
+    throw new Error(`canvas ${got.width} x ${got.height}, snapshot ${want.width} x ${want.height}`);
+  const at = [];
+  for (let i = 0; i < got.rgba.length; i += 4)
+    if (got.rgba.readUInt32BE(i) !== want.rgba.readUInt32BE(i)) at.push([(i / 4) % got.width, Math.floor(i / 4 / got.width)]);
+  return at;
+}
+
+function expectSame(got, want, what) {
+  const at = differences(got, want);
+  if (at.length > 0)
+    throw new Error(`${what}: ${at.length} pixels differ, first at ${at.slice(0, 5).map((p) => `(${p})`).join(" ")}`);
+}
+
+// The lit phase differs from the snapshot only by the cursor: whole 8-pixel
+// rows first..last of the cell at column, row (1-based), in white.
+function expectCursor(lit, snap, column, row, first, last) {
+  const at = differences(lit, snap);
+  const want = [];
+  for (let y = first; y <= last; ++y)
+    for (let x = 0; x < 8; ++x) want.push([(column - 1) * 8 + x, (row - 1) * 16 + y]);
+  const key = (p) => `${p[0]},${p[1]}`;
+  if (at.map(key).join(" ") !== want.map(key).join(" "))
+    throw new Error(`cursor: ${at.length} pixels differ from the snapshot, first at (${at[0]}); want rows ${first}..${last} of cell ${column},${row}`);
+  for (const [x, y] of at)
+    if (lit.rgba.readUInt32BE((y * lit.width + x) * 4) !== 0xffffffff) throw new Error(`cursor pixel (${x},${y}) is not white`);
+}
+
+// ---------------------------------------------------------------------------
+// Cases
+// ---------------------------------------------------------------------------
+
+// The key script of the page's address (its #keys= link), decoded.
+async function addressScript(page) {
+  const href = await page.evaluate(() => location.href);
+  const at = href.indexOf("#keys=");
+  return at < 0 ? "" : decodeURIComponent(href.slice(at + 6));
+}
+
+// The names and values of the accessibility tree's nodes under the node
+// whose properties include live = polite, and of the whole tree.
+async function accessibleTexts(page) {
+  const { nodes } = await page.send("Accessibility.getFullAXTree");
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const textUnder = (node) => [node.name?.value ?? "", ...(node.childIds ?? []).map((id) => byId.get(id))
+    .filter(Boolean).map(textUnder)].join(" ");
+  const live = nodes.find((n) => (n.properties ?? []).some((p) => p.name === "live" && p.value.value === "polite"));
+  return { all: nodes.map((n) => n.name?.value ?? "").join("\n"), live: live ? textUnder(live) : null };
+}
+
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+
+// A page in a device of metrics (width, height, deviceScaleFactor, mobile;
+// a mobile one with a touch screen).
+async function openDevice(metrics, fragment = "") {
+  const page = await browser.newPage();
+  page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
+  await page.send("Emulation.setDeviceMetricsOverride", metrics);
+  if (metrics.mobile) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  await page.goto(`${base}/${fragment}`);
+  await waitForProgram(page);
+  return page;
+}
+
+// The page's width against the viewport's, and where the frame and the canvas lie (CSS px).
+function viewportFit(page) {
+  return page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    return { scrollWidth: document.documentElement.scrollWidth, innerWidth: window.innerWidth,
+             frame: box("frame"), canvas: box("screen") };
+  });
+}
+
+async function noteOf(page) {
+  return page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
+}
+
+const SEVEN = "1sin(x)<Enter>23*cos(x)<Enter>3x^2/4-3<Enter>4x/2<Enter>5e^(x/4)-2<Enter>62*sin(2*x)<Enter>74/x<Enter>";
+
+// Each case opens the page afresh, types keys and compares the canvas with the
+// native program's snapshot of the same keys.
+async function typedLikeSnapshot(keys) {
+  const page = await openPage();
+  await type(page, keys);
+  expectSame(await canvasPixels(page), snapshot(keys), keys);
+  return page;
+}
+
+const cases = {
+  "a phone: typed on its soft keyboard and key bar, the graph left by a tap": async () => {
+    const page = await openDevice(PHONE);
+    const fit = await viewportFit(page);
+    if (fit.scrollWidth > fit.innerWidth || fit.canvas.left < 0 || fit.canvas.right > fit.innerWidth + 0.01)
+      throw new Error(`the page scrolls sideways: ${JSON.stringify(fit)}`);
+    if (Math.abs(fit.canvas.right - fit.canvas.left - 390) > 0.01) throw new Error(`canvas ${JSON.stringify(fit.canvas)}`);
+    const small = await page.evaluate(() => Array.from(document.querySelectorAll("#keybar button"))
+      .filter((b) => b.offsetWidth < 44 || b.offsetHeight < 44).length);
+    if (small !== 0) throw new Error(`${small} buttons of the key bar are smaller than 44 px`);
+    const centre = await page.centreOf("#screen");
+    await page.tap(centre.x, centre.y);
+    const focusOf = () => page.evaluate(() => document.activeElement.id);
+    if ((await focusOf()) !== "typing") throw new Error(`a tap on the picture put the focus on '${await focusOf()}'`);
+    await page.send("Input.insertText", { text: "1sin(x)" });
+    const enter = await page.centreOf('#keybar [data-key="Enter"]');
+    await page.tap(enter.x, enter.y);
+    await waitForProgram(page);
+    if ((await focusOf()) !== "typing") throw new Error(`the key bar took the focus to '${await focusOf()}'`);
+    expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>"), "main screen typed on the phone");
+    await page.send("Input.insertText", { text: "N" });
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N"), "graph on the phone");
+    await page.tap(centre.x, centre.y);
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N<Esc>"), "main screen after a tap on the graph");
+  },
+  "the picture's size in device pixels, the page never wider than the window": async () => {
+    // [width, height, devicePixelRatio, mobile, picture width x height in device pixels]
+    const sizes = [[1920, 969, 1, false, "1280 x 960"], [1366, 657, 1, false, "640 x 480"],
+                   [1536, 730, 1.25, false, "640 x 480"], [844, 390, 3, true, "1280 x 960"],
+                   [390, 844, 3, true, "1170 x 877"], [800, 600, 2, false, "1280 x 960"]];
+    for (const [width, height, deviceScaleFactor, mobile, want] of sizes) {
+      const page = await openDevice({ width, height, deviceScaleFactor, mobile });
+      const fit = await viewportFit(page);
+      const got = `${Math.round(fit.frame.width * deviceScaleFactor)} x ${Math.round(fit.frame.height * deviceScaleFactor)}`;
+      if (got !== want) throw new Error(`${width} x ${height} at ${deviceScaleFactor}: picture ${got}, not ${want}`);
+      if (fit.scrollWidth > fit.innerWidth) throw new Error(`${width} x ${height}: the page is ${fit.scrollWidth} px wide`);
+      await page.close();
+    }
+  },
+  "every picture pixel is a whole square of device pixels": async () => {
+    for (const [width, height, deviceScaleFactor, factor] of [[1536, 730, 1.25, 1], [800, 600, 2, 2], [844, 390, 3, 2]]) {
+      const page = await openDevice({ width, height, deviceScaleFactor, mobile: false }, `#keys=${encodeURIComponent(`${SEVEN}N`)}`);
+      const picture = await canvasPixels(page);
+      const box = await page.$eval("#screen", (c) => { const b = c.getBoundingClientRect(); return [b.left, b.top]; });
+      const { data } = await page.send("Page.captureScreenshot", { format: "png" });
+      const shot = decodePng(Buffer.from(data, "base64"));
+      const [left, top] = box.map((v) => Math.round(v * deviceScaleFactor));
+      let wrong = 0, first = null;
+      for (let y = 0; y < picture.height * factor; ++y)
+        for (let x = 0; x < picture.width * factor; ++x) {
+          const want = picture.rgba.readUInt32BE((Math.floor(y / factor) * picture.width + Math.floor(x / factor)) * 4);
+          const got = shot.rgba.readUInt32BE(((top + y) * shot.width + left + x) * 4);
+          if (got !== want && wrong++ === 0) first = `(${x}, ${y})`;
+        }
+      if (wrong > 0) throw new Error(`at ${deviceScaleFactor}: ${wrong} device pixels are not their picture pixel's, first at ${first}`);
+      await page.close();
+    }
+  },
+  "a paste types its text as keys, within bounds, with a note of what was left out": async () => {
+    const page = await openPage();
+    const paste = (text) => page.evaluate((t) => {
+      const data = new DataTransfer();
+      data.setData("text/plain", t);
+      document.getElementById("screen").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+    }, text);
+    await type(page, "1");
+    await paste("sin(x)\n");
+    await waitForProgram(page);
+    if ((await noteOf(page)) !== "") throw new Error(`a plain paste gave the note '${await noteOf(page)}'`);
+    await type(page, "N");
+    expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N"), "graph of the pasted formula");
+    // Ctrl-V: the browser's own paste of the clipboard; Shift-Insert stays the PC's Insert.
+    await browser.connection.send("Browser.grantPermissions",
+      { origin: base, permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
+    await page.evaluate(() => navigator.clipboard.writeText("x^2"));
+    await type(page, "<Esc>3");
+    const ctrlV = { key: "v", code: "KeyV", windowsVirtualKeyCode: 86, modifiers: 2 };
+    await page.dispatchKey("rawKeyDown", { ...ctrlV, commands: ["paste"] });
+    await page.dispatchKey("keyUp", ctrlV);
+    await page.dispatchKey("rawKeyDown", { ...NAMED.Home, modifiers: 8 });
+    await page.dispatchKey("rawKeyDown", { ...NAMED.Ins, modifiers: 8, commands: ["paste"] });
+    await type(page, "2*<Enter>");
+    const typed = "1sin(x)<Enter>N<Esc>3x^2<Home><Ins>2*<Enter>";
+    expectSame(await canvasPixels(page), snapshot(typed), "after Ctrl-V and Shift-Insert");
+    await type(page, "2");
+    await paste(`x\u0007\u20ac+1\r\n${"y".repeat(5000)}`);
+    await waitForProgram(page);
+    const note = await noteOf(page);
+    if (!/Pasted 4094 of 5006 characters/.test(note) || !/4096/.test(note)) throw new Error(`note '${note}'`);
+    expectSame(await canvasPixels(page), snapshot(`${typed}2x+1<Enter>${"y".repeat(4090)}`), "after the long paste");
+  },
+  "a 1 MB link is typed within 2 s; one beyond 1 MiB is refused": async () => {
+    let keys = SEVEN;
+    while (keys.length < 1000000) keys += "1<End><BS>x<Enter>";
+    keys += "N";
+    const page = await browser.newPage();
+    await page.goto(`${base}/#keys=${encodeURIComponent(keys)}`);
+    await waitForProgram(page);
+    // By the page's clock, from the navigation's start: the protocol's own
+    // messages carry the 1.7 MB address several times over.
+    const took = await page.evaluate(() => vertolanPage.firstWait);
+    console.log(`     a link of ${keys.length} bytes typed ${took.toFixed(0)} ms after the navigation began`);
+    if (took > 2000) throw new Error(`the link took ${took} ms`);
+    expectSame(await canvasPixels(page), snapshot(keys), "graph of the long link");
+    const refused = await openPage(`#keys=1${"x".repeat(1024 * 1024)}`);
+    if (!/longer than 1 MiB/.test(await noteOf(refused))) throw new Error(`note '${await noteOf(refused)}'`);
+    expectSame(await canvasPixels(refused), snapshot(""), "screen after the refused link");
+  },
+  "Save picture downloads the screen showing as the native --scale 2 snapshot": async () => {
+    const folder = path.join(work, "downloads");
+    fs.mkdirSync(folder);
+    await browser.connection.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    const page = await openPage();
+    for (const [keys, name] of [["1sin(x)<Enter>", "vertolan-screen.png"], ["N", "vertolan-graph.png"]]) {
+      await type(page, keys);
+      await page.click("#save");
+      const file = path.join(folder, name);
+      for (let waited = 0; !fs.existsSync(file) && waited < 5000; waited += 50) await new Promise((r) => setTimeout(r, 50));
+      if (!fs.existsSync(file)) throw new Error(`no ${name} after ${keys}: ${fs.readdirSync(folder)}`);
+      const want = snapshotFile(keys === "N" ? "1sin(x)<Enter>N" : keys, ["--scale", "2"]);
+      if (!fs.readFileSync(file).equals(want)) throw new Error(`${name} is not the --scale 2 snapshot`);
+    }
+    if ((await page.evaluate(() => document.activeElement.id)) !== "screen") throw new Error("the keys lost the focus");
+  },
+  "the main screen": async () => {
+    const page = await openPage();
+    expectSame(await canvasPixels(page, true), snapshot(""), "main screen");
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (focused !== "screen") throw new Error(`focus on '${focused}', not on the canvas`);
+  },
+  "the page from the README's local server": async () => {
+    const { child, address } = await startReadmeServer();
+    try {
+      const page = await browser.newPage();
+      await page.goto(`${address}/#keys=${encodeURIComponent("1x<Enter>")}`);
+      await waitForProgram(page);
+      expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen");
+    } finally {
+      child.kill();
+    }
+  },
+  "a formula in overwrite mode, its underline cursor blinking": async () => {
+    const keys = "1sin(x)";
+    const page = await typedLikeSnapshot(keys);
+    expectCursor(await canvasPixels(page, true), snapshot(keys), 18, 6, 12, 15);
+  },
+  "a formula in insert mode, its half-block cursor blinking": async () => {
+    const keys = "1sin(x)<Home><Ins>2*<End>";
+    const page = await typedLikeSnapshot(keys);
+    expectCursor(await canvasPixels(page, true), snapshot(keys), 20, 6, 8, 15);
+  },
+  "ä, ö and word moves with Ctrl-Left and Ctrl-Right": () =>
+    typedLikeSnapshot("1sin(x)+cos(x)<C-Left><C-Left>ä<C-Right>ö<Home><Del>"),
+  "the graph of seven curves": () => typedLikeSnapshot(`${SEVEN}N`),
+  "the graph gives the text screen back on a key": () => typedLikeSnapshot(`${SEVEN}N<Esc>`),
+  "the coordinate dialog": () => typedLikeSnapshot("K<Esc>-10<Enter><Esc>10<Enter><Esc>-7"),
+  "value calculation": () => typedLikeSnapshot("1x^2<Enter>L13<Enter>0.5<Enter>-2"),
+  "a #keys= link is typed at load": async () => {
+    const keys = `${SEVEN}K<Esc>-4<Enter><Esc>4<Enter><Esc>-3<Enter><Esc>3<Enter>N`;
+    const page = await openPage(`#keys=${encodeURIComponent(keys)}`);
+    expectSame(await canvasPixels(page), snapshot(keys), "graph of the link");
+  },
+  "the link re-creates the slots and the window": async () => {
+    const keys = "1sin(x)/x<Enter>3x^2<Enter>K<Esc>-20<Enter><Esc>20<Enter><Esc>-0.5<Enter><Esc>1.2<Enter>";
+    const page = await typedLikeSnapshot(keys);
+    const href = await page.$eval("#link", (a) => a.href);
+    if (!href.startsWith(`${base}/#keys=`)) throw new Error(`link ${href}`);
+    const again = await browser.newPage();
+    await again.goto(href);
+    await waitForProgram(again);
+    expectSame(await canvasPixels(again), snapshot(keys), "main screen of the link");
+    await type(again, "N");
+    expectSame(await canvasPixels(again), snapshot(`${keys}N`), "graph of the link");
+    const fresh = await (await openPage()).$eval("#link", (a) => a.href);
+    if (fresh !== `${base}/`) throw new Error(`the link of a fresh start is ${fresh}`);
+  },
+  "a link asking for snapshots is refused with a note": async () => {
+    const page = await openPage(`#keys=${encodeURIComponent("1x<Enter><snap /tmp/x.png>")}`);
+    const note = await page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
+    if (!/snapshots/.test(note)) throw new Error(`note '${note}'`);
+    expectSame(await canvasPixels(page), snapshot(""), "screen after the refused link");
+  },
+  "a malformed link is refused with a note": async () => {
+    const page = await openPage("#keys=1x<Nokey>");
+    const note = await page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
+    if (!/Nokey/.test(note)) throw new Error(`note '${note}'`);
+  },
+  "the browser's own actions of the program's keys are suppressed": async () => {
+    const page = await openPage();
+    await page.evaluate(() => {
+      window.prevented = [];
+      window.addEventListener("keydown", (e) => window.prevented.push(`${e.key}:${e.defaultPrevented}`));
+    });
+    await type(page, "<F5><C-a><BS>");
+    // Ctrl held down, then = pressed: keys with Ctrl held carry no text.
+    const control = { key: "Control", code: "ControlLeft", windowsVirtualKeyCode: 17, location: 1 };
+    const equal = { key: "=", code: "Equal", windowsVirtualKeyCode: 187, modifiers: 2 };
+    await page.dispatchKey("rawKeyDown", { ...control, modifiers: 2 });
+    await page.dispatchKey("rawKeyDown", equal);
+    await page.dispatchKey("keyUp", equal);
+    await page.dispatchKey("keyUp", { ...control, modifiers: 0 });
+    const got = (await page.evaluate(() => window.prevented.join(" ")));
+    // Ctrl-= (zoom) is the browser's: the program has no such key.
+    const want = "F5:true a:true Backspace:true Control:false =:false";
+    if (got !== want) throw new Error(`keydown events: ${got}`);
+  },
+  "a waiting page draws nothing but the cursor's blink": async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.draws = 0;
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        window.draws += 1;
+        return put.apply(this, args);
+      };
+    });
+    await page.goto(`${base}/`);
+    await waitForProgram(page);
+    const drawsIn = async (ms) => {
+      const before = await page.evaluate(() => window.draws);
+      await new Promise((resolve) => setTimeout(resolve, ms));
+      return (await page.evaluate(() => window.draws)) - before;
+    };
+    const idle = await drawsIn(1200);
+    if (idle !== 0) throw new Error(`the main screen was drawn ${idle} times in 1.2 s of waiting`);
+    await type(page, "1x");
+    const blinking = await drawsIn(1200);
+    if (blinking < 3 || blinking > 6) throw new Error(`the cursor blinked ${blinking} times in 1.2 s`);
+  },
+  "the page's PNG of the screen is the native --scale 2 snapshot, byte for byte": async () => {
+    const page = await openPage();
+    const picture = () => page.evaluate(() => {
+      const at = Module._vertolan_picture_png(2);
+      const bytes = Module.HEAPU8.slice(at, at + Module._vertolan_picture_png_size());
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    });
+    for (const keys of ["1sin(x)<Enter>2x^2/4<Enter>", "N"]) {
+      await type(page, keys);
+      const got = Buffer.from(await picture(), "base64");
+      const want = snapshotFile(keys === "N" ? "1sin(x)<Enter>2x^2/4<Enter>N" : keys, ["--scale", "2"]);
+      if (!got.equals(want)) throw new Error(`after ${keys}: ${got.length} bytes from the page, ${want.length} in the snapshot`);
+    }
+    const refused = await page.evaluate(() => [Module._vertolan_picture_png(9), Module._vertolan_picture_png_size()]);
+    if (refused[0] !== 0 || refused[1] !== 0) throw new Error(`scale 9 gave ${refused}`);
+  },
+  "P ends the program; Start again starts with its formulas, Start empty without": async () => {
+    const page = await openPage();
+    await type(page, "1x<Enter>P");
+    const text = await page.$eval("#ended", (p) => (p.hidden ? "" : p.textContent));
+    if (!/VERTOLAN has ended\./.test(text) || !/Start again/.test(text)) throw new Error(`end line '${text}'`);
+    const blank = await canvasPixels(page);
+    if (blank.rgba.some((v, i) => i % 4 !== 3 && v !== 0)) throw new Error("the screen is not cleared at the end");
+    await page.click("#restart");
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen after starting again");
+    await type(page, "P");
+    await page.click("#restart-empty");
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot(""), "main screen after starting empty");
+    if ((await addressScript(page)) !== "") throw new Error("the address of an empty start holds keys");
+  },
+  "a link ending in P starts again with its formulas": async () => {
+    const page = await openPage(`#keys=${encodeURIComponent("1x<Enter>P")}`);
+    await page.click("#restart");
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen after starting again");
+  },
+  "formulas typed, then a reload, give the same main screen": async () => {
+    const keys = "1sin(x)<Enter>2x^2/4<Enter>K<Esc>-10<Enter><Enter><Enter><Enter>";
+    const page = await typedLikeSnapshot(keys);
+    await Promise.all([page.waitForNavigation(), page.send("Page.reload")]);
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot(keys), "main screen after the reload");
+  },
+  "a hash edited by hand, and back, are typed without loading the page again": async () => {
+    const page = await openPage();
+    await page.evaluate(() => { window.sameDocument = true; location.hash = "#keys=3x%5E3%3CEnter%3E"; });
+    await page.waitForFunction(() => document.getElementById("text-copy").textContent.includes("x^3"), { timeout: 10000 });
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot("3x^3<Enter>"), "main screen of the edited hash");
+    await page.evaluate(() => history.back());
+    await page.waitForFunction(() => !document.getElementById("text-copy").textContent.includes("x^3"), { timeout: 10000 });
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot(""), "main screen after going back");
+    if (!(await page.evaluate(() => window.sameDocument))) throw new Error("the page was loaded again");
+  },
+  "a link taken mid-edit keeps the edited slot's old text": async () => {
+    const page = await openPage();
+    await type(page, "1sin(x)<Enter>2cos(x)<Enter>1<End>+1");
+    const script = await addressScript(page);
+    if (script !== "1<Esc>sin(x)<Enter>2<Esc>cos(x)<Enter>") throw new Error(`address keys ${script}`);
+    if ((await page.$eval("#link", (a) => a.href)) !== (await page.evaluate(() => location.href)))
+      throw new Error("the link and the address differ");
+  },
+  "a window value of nine decimals comes back to the last digit": async () => {
+    const keys = "K<Esc>.123456789<Enter><Enter><Enter><Enter>";
+    const page = await openPage();
+    await type(page, keys);
+    const script = await addressScript(page);
+    if (!script.includes("<Esc>.123456789<Enter>")) throw new Error(`address keys ${script}`);
+    const again = await browser.newPage();
+    await again.goto(await page.evaluate(() => location.href));
+    await waitForProgram(again);
+    await type(again, "K");
+    expectSame(await canvasPixels(again), snapshot(`${keys}K`), "coordinate dialog of the link");
+  },
+  "a screen reader's tree holds the screen, the answer and the graph": async () => {
+    const page = await openPage();
+    await type(page, "1x^2<Enter>");
+    let tree = await accessibleTexts(page);
+    if (!/x\^2/.test(tree.all)) throw new Error("no x^2 in the accessibility tree");
+    await type(page, "L13<Enter>");
+    tree = await accessibleTexts(page);
+    if (!/f\(3\) = 9/.test(tree.live ?? "")) throw new Error(`live region '${tree.live}'`);
+    const graphPage = await openPage(`#keys=${encodeURIComponent("1x^2<Enter>")}`);
+    await type(graphPage, "N");
+    const graph = await graphPage.$eval("#screen", (c) => `${c.getAttribute("role")}: ${c.getAttribute("aria-label")}`);
+    if (!graph.startsWith("img: Graphs of 1) x^2; x from -8 to 8, y from -6 to 6"))
+      throw new Error(`graph canvas ${graph}`);
+    const lang = await page.$eval("#text-copy", (d) => `${d.lang} ${d.children.length}`);
+    if (lang !== "fi 25") throw new Error(`text copy ${lang}`);
+  },
+  "Tab and Shift-Tab leave the canvas": async () => {
+    const page = await openPage();
+    const tab = { key: "Tab", code: "Tab", windowsVirtualKeyCode: 9 };
+    await page.dispatchKey("keyDown", tab);
+    await page.dispatchKey("keyUp", tab);
+    const forward = await page.evaluate(() => document.activeElement.id);
+    if (forward !== "link") throw new Error(`Tab: focus on '${forward}'`);
+    await page.dispatchKey("keyDown", { ...tab, modifiers: 8 });
+    await page.dispatchKey("keyUp", { ...tab, modifiers: 8 });
+    const back = await page.evaluate(() => document.activeElement.id);
+    if (back !== "screen") throw new Error(`Shift-Tab: focus on '${back}'`);
+  },
+  "control characters in a link are refused, invisible ones shown escaped": async () => {
+    const cases = [["1x\u0000<Enter>", /U\+0000/], ["1x<Enter>\u001b", /U\+001B/], ["1x<No\u202ekey>", /\\u202e/]];
+    for (const [keys, want] of cases) {
+      const page = await openPage(`#keys=${encodeURIComponent(keys)}`);
+      const note = await noteOf(page);
+      if (!want.test(note) || /[\u202e\u0000]/.test(note)) throw new Error(`${JSON.stringify(keys)}: note '${note}'`);
+      expectSame(await canvasPixels(page), snapshot(""), "screen after the refused link");
+    }
+  },
+  "a page from a file says that it needs a web server": async () => {
+    const page = await browser.newPage();
+    await page.goto(`file://${pageDir}/index.html`);
+    await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
+    const note = await noteOf(page);
+    if (!/web server/.test(note) || !/http\.server/.test(note)) throw new Error(`note '${note}'`);
+  },
+  "a new version served is announced: a new version is ready": async () => {
+    const copy = path.join(work, "page-copy");
+    fs.cpSync(pageDir, copy, { recursive: true });
+    const { child, address } = await startReadmeServer(copy);
+    try {
+      const page = await browser.newPage();
+      await page.goto(`${address}/`);
+      await waitForProgram(page);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+      const update = () => page.$eval("#update", (p) => (p.hidden ? "" : p.textContent));
+      if ((await update()) !== "") throw new Error("a first visit says that a new version is ready");
+      const worker = path.join(copy, "sw.js");
+      fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/vertolan-[0-9a-f]+/, "vertolan-next"));
+      // The server answers by modification time, to the second.
+      const later = new Date(Date.now() + 60000);
+      fs.utimesSync(worker, later, later);
+      await Promise.all([page.waitForNavigation(), page.send("Page.reload")]);
+      await page.waitForFunction(() => !document.getElementById("update").hidden, { timeout: 10000 });
+      if (!/a new version is ready/i.test(await update())) throw new Error(`update note '${await update()}'`);
+      // The old cache goes once the new worker has finished activating.
+      await page.waitForFunction(async () => (await caches.keys()).join(" ") === "vertolan-next", { timeout: 10000 });
+    } finally {
+      child.kill();
+    }
+  },
+  "the service worker serves a reload with the server stopped": async () => {
+    const { child, address } = await startReadmeServer();
+    let stopped = false;
+    try {
+      const page = await browser.newPage();
+      await page.goto(`${address}/`);
+      await waitForProgram(page);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+      await type(page, "1x<Enter>");
+      const gone = new Promise((resolve) => child.on("exit", resolve));
+      child.kill();
+      await gone;
+      stopped = true;
+      await Promise.all([page.waitForNavigation(), page.send("Page.reload")]);
+      await waitForProgram(page);
+      expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen served offline");
+    } finally {
+      if (!stopped) child.kill();
+    }
+  },
+};
+
+// ---------------------------------------------------------------------------
+// The run
+// ---------------------------------------------------------------------------
+
+function pageSize() {
+  const bytes = ["vertolan.js", "vertolan.wasm"].map((f) => fs.statSync(path.join(pageDir, f)).size);
+  return bytes[0] + bytes[1];
+}
+
+async function main() {
+  const size = pageSize();
+  console.log(`page: vertolan.js + vertolan.wasm = ${size} bytes`);
+  let failed = size >= 400 * 1024;
+  if (failed) console.log("FAIL the page is 400 KB or more");
+  server = await startServer();
+  base = `http://127.0.0.1:${server.address().port}`;
+  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
+                "--window-size=1400,1000"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  browser = await launch({ executablePath: chromium, args, userDataDir: path.join(work, "profile") });
+  try {
+    for (const [name, run] of Object.entries(cases).filter(([n]) => new RegExp(process.env.ONLY ?? '').test(n))) {
+      try {
+        await run();
+        console.log(`ok   ${name}`);
+      } catch (error) {
+        failed = true;
+        console.log(`FAIL ${name}: ${error.message}`);
+      }
+      for (const p of await browser.pages()) await p.close();
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  const times = firstShown.sort((a, b) => a - b);
+  if (times.length > 0)
+    console.log(`first screen shown after ${times[0].toFixed(0)} to ${times[times.length - 1].toFixed(0)} ms, ` +
+                `median ${times[times.length >> 1].toFixed(0)} ms (${times.length} loads)`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
