@@ -1,6 +1,8 @@
 // The desktop window's picture.
 #include "platform/window/window_view.h"
 
+#include <algorithm>
+
 #include "platform/palette.h"
 #include "platform/window/sdl_library.h"
 
@@ -8,11 +10,14 @@ namespace platform {
 
 namespace {
 
-// The largest of 2 and 1 at which the window fits the desktop's free area.
+// The largest of 2 and 1 at which the window fits the desktop's free area,
+// 0 where even 1 does not (or the desktop does not say).
 int opening_scale(int width, int height) {
   SDL_Rect usable;
-  if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return 2 * width <= usable.w && 2 * height <= usable.h ? 2 : 1;
+  if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0) return 0;
+  for (int scale = 2; scale >= 1; --scale)
+    if (scale * width <= usable.w && scale * height <= usable.h) return scale;
+  return 0;
 }
 
 packed_palette palette_of(const SDL_PixelFormat* format) {
@@ -30,13 +35,30 @@ packed_palette palette_of(const SDL_PixelFormat* format) {
 std::unique_ptr<window_view> window_view::open(const char* title, int picture_width, int picture_height,
                                                std::string& error) {
   int scale = opening_scale(picture_width, picture_height);
-  SDL_Window* window = sdl().SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        picture_width * scale, picture_height * scale, SDL_WINDOW_RESIZABLE);
+  // Placed by the window manager, so a second window does not cover the first.
+  SDL_Window* window = sdl().SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                              picture_width * std::max(scale, 1), picture_height * std::max(scale, 1),
+                                              SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
     error = sdl().SDL_GetError();
     return nullptr;
   }
-  return std::unique_ptr<window_view>(new window_view(window));
+  // Smaller, the picture would be cut; a desktop too small for it gets what it has.
+  if (scale >= 1) sdl().SDL_SetWindowMinimumSize(window, picture_width, picture_height);
+  std::unique_ptr<window_view> view(new window_view(window));
+  // A display that gives no pixels to draw in would leave a window nobody sees.
+  view->take_surface();
+  if (view->surface_ == nullptr) {
+    error = std::string("the display gives the window no pixels (") + sdl().SDL_GetError() + ")";
+    return nullptr;
+  }
+  return view;
+}
+
+void window_view::toggle_fullscreen() {
+  bool full = (sdl().SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  sdl().SDL_SetWindowFullscreen(window_, full ? 0 : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+  repaint_ = true;
 }
 
 window_view::~window_view() {
