@@ -64,10 +64,6 @@ int ctrl_letter(SDL_Keycode letter) {
   return ctrl_letter_key(static_cast<char>(letter));
 }
 
-// The PC's keypad point with Num Lock on: its scan code and a '.', which
-// the program reads numbers with, where the layout would type a comma.
-constexpr int KEY_KEYPAD_POINT = 0x532E;
-
 // Alt with a letter or digit gives character 0, as on the PC: a letter's own
 // scan code, a digit's the BIOS's codes 0x78 (Alt-1) to 0x81 (Alt-0).
 int alt_key(SDL_Scancode position) {
