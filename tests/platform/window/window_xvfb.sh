@@ -369,7 +369,13 @@ stop_weston() {
   kill "$weston_pid" && wait "$weston_pid" 2>/dev/null || true
   weston_pid=""
 }
-on_wayland() { env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY="$wayland_socket" "$@"; }
+# Under the sanitizers, no leak check here: SDL unloads the GL libraries it
+# draws through on Wayland before the check, and what they keep shows without
+# a library to be told apart by. The X11 runs check the program's own code.
+on_wayland() {
+  env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY="$wayland_socket" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@"
+}
 
 start_weston x11-backend.so
 window_id=""
