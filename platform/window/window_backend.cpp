@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/text_picture.h"
@@ -134,6 +135,11 @@ class window_backend final : public backend {
   void handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
+        if (wayland_connection_lost(view_->window())) {
+          const char* name = std::getenv("WAYLAND_DISPLAY");
+          report_error(std::string("the Wayland display ") + (name != nullptr ? name : "") + " has gone away");
+          exit_program(EXIT_FAILED);
+        }
         exit_program(0);  // the close button ends the program as P does
       case SDL_KEYDOWN:
         press(event.key.keysym, event.key.repeat != 0);

@@ -1,6 +1,7 @@
 // The start of the desktop window as a user meets it.
 #include "platform/window/window_startup.h"
 
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -134,6 +135,18 @@ void watch_x_display(const std::string& name) {
   auto set_handler = reinterpret_cast<set_x_io_error_handler>(dlsym(x11, "XSetIOErrorHandler"));
   if (set_handler != nullptr) set_handler(on_lost_x_display);
   dlclose(x11);  // only drops the count taken here: SDL keeps the library
+}
+
+bool wayland_connection_lost(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (sdl().SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) return false;
+  void* wayland = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+  if (wayland == nullptr) return false;
+  auto get_error = reinterpret_cast<int (*)(wl_display*)>(dlsym(wayland, "wl_display_get_error"));
+  bool lost = get_error != nullptr && get_error(info.info.wl.display) != 0;
+  dlclose(wayland);  // only the count taken here
+  return lost;
 }
 
 }  // namespace platform

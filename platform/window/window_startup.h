@@ -5,6 +5,8 @@
 // both ending in a line of their own and exit 1, never in a silent process.
 #pragma once
 
+#include <SDL.h>
+
 #include <string>
 
 namespace platform {
@@ -35,5 +37,9 @@ class startup_guard {
 // display NAME has gone away" and exit 1, said once. Does nothing where
 // libX11 is not loaded.
 void watch_x_display(const std::string& name);
+
+// On Wayland, whether the connection to the compositor has broken: SDL then
+// says only SDL_QUIT, as if the user had asked to end. False elsewhere.
+bool wayland_connection_lost(SDL_Window* window);
 
 }  // namespace platform

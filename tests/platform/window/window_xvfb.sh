@@ -405,7 +405,16 @@ type_ P
 picture_only=""
 expect_exit 0 "after P on Wayland"
 [ ! -s "$work/stderr" ] || fail "the Wayland window wrote to stderr: $(cat "$work/stderr")"
+# The compositor gone under the window: one line, exit 1.
+on_wayland "$binary" --window >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+picture_only=1
+expect_screen main none
+picture_only=""
 stop_weston
+expect_exit 1 "the Wayland display gone"
+[ "$(cat "$work/stderr")" = "vertolan: the Wayland display $wayland_socket has gone away" ] \
+  || fail "the Wayland display gone: $(cat "$work/stderr")"
 
 # Weston's headless backend offers no seat, where SDL 2.26 crashes on start:
 # the program's own line and exit 1 then, never a silent crash or a process
