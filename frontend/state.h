@@ -1,5 +1,7 @@
-// The system's global records: the seven formula slots, the plotted
-// rectangle, and what start-up learns of the screens.
+// The program's global records, a library of their own between the formula
+// engine and the graph view: the front end writes them, the graph view reads
+// them (and the screen-save buffer and saved cursor it shares with value
+// calculation). Nothing here depends on more than the formula engine.
 #pragma once
 
 #include <cstdint>
@@ -30,14 +32,17 @@ struct cursor_shape {
   std::int16_t start, end;  // scan lines
 };
 
+// The formulas and the plotted rectangle.
 extern function_slot slots[SLOT_COUNT];
 extern view_rectangle view_window;     // always x_min < x_max, y_min < y_max
+
+// What start-up learns of the screens, and keeps for the whole run.
 extern std::int16_t max_x, max_y;      // largest pixel column and row
 extern std::int16_t graph_mode;        // mode code to re-enter graphics
 extern unsigned char* screen_save;     // 4000 bytes: the whole text screen
 extern cursor_shape saved_cursor;      // the text mode's own cursor shape
 
-// Colours of slots 1 to 7.
+// Colours of slots 1 to 7: their labels and texts, and their curves.
 inline constexpr int slot_colours[SLOT_COUNT] = {15, 9, 12, 10, 14, 11, 13};
 
 // Empties all slots (freeing their trees) and sets the default window.

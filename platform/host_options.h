@@ -17,6 +17,7 @@ struct host_options {
   std::string display;                // "window", "terminal", or empty: chosen at start
   key_script script;                  // the parsed script of a headless run
   std::vector<std::uint16_t> typed;   // keys typed first in the terminal or window (--type)
+  int png_scale = 1;                  // .png snapshots this many times as large
 };
 
 }  // namespace platform
