@@ -166,6 +166,19 @@ async function canvasPixels(page, lit = false) {
   return { width, height, rgba: Buffer.from(data, "base64") };
 }
 
+// The canvas as the page's own drawing left it: its rows redrawn where they
+// changed, the blink's cell by the blink.
+async function drawnPixels(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const bytes = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, data: btoa(text) };
+  });
+  return { width, height, rgba: Buffer.from(data, "base64") };
+}
+
 // The pixels at which two pictures differ, as [x, y].
 function differences(got, want) {
   if (got.width !== want.width || got.height !== want.height)
@@ -381,6 +394,24 @@ const cases = {
       if (!fs.readFileSync(file).equals(want)) throw new Error(`${name} is not the --scale 2 snapshot`);
     }
     if ((await page.evaluate(() => document.activeElement.id)) !== "screen") throw new Error("the keys lost the focus");
+  },
+  "the rows redrawn after each key and the blink's cell add up to the whole screen": async () => {
+    const page = await openPage();
+    let keys = "";
+    for (const step of ["1sin(x)", "<Home><Ins>2*<Enter>", "2x^2/4<Enter>", "N", "<Esc>", "K<Esc>-3", "<Enter><Esc>3<Enter>",
+                        "<Enter><Enter>", "3", "<BS><Esc>"]) {
+      keys += step;
+      await type(page, step);
+      const want = snapshot(keys);
+      // The dark phase of the blink shows within one period of it.
+      let at = [];
+      for (let tries = 0; tries < 60; ++tries) {
+        at = differences(await drawnPixels(page), want);
+        if (at.length === 0) break;
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+      if (at.length > 0) throw new Error(`after ${keys}: ${at.length} pixels differ, first at (${at[0]})`);
+    }
   },
   "the main screen": async () => {
     const page = await openPage();
