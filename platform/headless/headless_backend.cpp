@@ -37,7 +37,7 @@ std::vector<std::uint8_t> text_snapshot() {
 std::vector<std::uint8_t> png_snapshot() {
   const framebuffer_state& frame = framebuffer();
   if (frame.graphics_showing) return encode_png(frame.width, frame.height, frame.pixels);
-  return encode_png(640, 400, render_text_screen(text_screen().cells.data()));
+  return encode_png(TEXT_PICTURE_WIDTH, TEXT_PICTURE_HEIGHT, render_text_screen(text_screen().cells.data()));
 }
 
 [[noreturn]] void end_of_script() {
@@ -92,7 +92,9 @@ bool write_snapshot(const std::string& path) {
     }
     if (ends_with(path, ".txt")) return write_file(path, text_snapshot());
     std::vector<std::uint8_t> png = png_snapshot();
-    if (png.empty()) errno = ENOMEM;  // libpng fails inside only for want of memory
+    // The encoder refuses only a size or pixels that no screen has; want of
+    // memory comes as std::bad_alloc, below.
+    if (png.empty()) errno = EINVAL;
     return !png.empty() && write_file(path, png);
   } catch (const std::bad_alloc&) {
     errno = ENOMEM;

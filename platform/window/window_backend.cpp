@@ -105,7 +105,7 @@ class window_backend final : public backend {
   void handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        exit_program(0);  // the close button ends the program as P does
+        exit_program(EXIT_QUIT);  // the close button ends the program as P does
       case SDL_KEYDOWN: {
         int key = key_of_press(event.key.keysym);
         if (key >= 0) keys_.push_back(key);
@@ -128,7 +128,7 @@ class window_backend final : public backend {
   void window_event(Uint8 what) {
     switch (what) {
       case SDL_WINDOWEVENT_CLOSE:
-        exit_program(0);  // the close button ends the program as P does
+        exit_program(EXIT_QUIT);  // the close button ends the program as P does
       case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_MAXIMIZED: case SDL_WINDOWEVENT_RESTORED:
         view_->needs_repaint();
