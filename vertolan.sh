@@ -6,11 +6,13 @@
 #   ./vertolan.sh test              builds and runs the whole test suite
 #   ./vertolan.sh web               builds the browser page into build-web/page/
 #   ./vertolan.sh bench [ARG...]    builds and runs the benchmarks
+#   ./vertolan.sh package           builds the Debian package
+#                                   build/vertolan_VERSION-1_ARCH.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-  echo "usage: ./vertolan.sh run [OPTION...] | test | web | bench [ARG...]" >&2
+  echo "usage: ./vertolan.sh run [OPTION...] | test | web | bench [ARG...] | package" >&2
   exit 64
 }
 
@@ -30,7 +32,7 @@ case "${1:-}" in
     ;;
   test)
     [ $# -eq 1 ] || usage
-    scripts/install-deps.sh program web tests
+    scripts/install-deps.sh program web tests package
     exec scripts/run-tests.sh
     ;;
   web)
@@ -44,6 +46,16 @@ case "${1:-}" in
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_TESTS=ON -DVERTOLAN_BENCH=ON >/dev/null
     cmake --build build -j "$jobs"
     exec scripts/run-bench.sh "$@"
+    ;;
+  package)
+    [ $# -eq 1 ] || usage
+    scripts/install-deps.sh program package
+    # As for run: a first configure leaves out the tests and benchmarks.
+    options=()
+    [ -f build/CMakeCache.txt ] || options=(-DVERTOLAN_TESTS=OFF -DVERTOLAN_BENCH=OFF)
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+    cmake --build build -j "$jobs" --target vertolan vertolan_icons vertolan_manual_page vertolan_changelog
+    (cd build && cpack -G DEB)
     ;;
   *)
     usage

@@ -6,3 +6,7 @@ target_link_libraries(evaluate_bench PRIVATE PkgConfig::MUPARSER)
 if(SDL2_FOUND)
   target_link_libraries(window_bench PRIVATE PkgConfig::SDL2)
 endif()
+# libpng and zlib, the yardsticks of the PNG benchmark.
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+target_link_libraries(png_bench PRIVATE PkgConfig::PNG PkgConfig::ZLIB)

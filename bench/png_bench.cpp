@@ -1,4 +1,5 @@
-// PNG snapshots: encoding the graph of seven curves (640 x 480) and the main
+// PNG snapshots: encoding the graph of seven curves (640 x 480, and enlarged
+// four times) and the main
 // text screen (640 x 400) as 4-bit palette PNGs, as a snapshot writes them;
 // beside them, in the same run, the same pictures through libpng with a few
 // filter and zlib settings (none/default/6 is how snapshots were once made).
@@ -15,6 +16,7 @@
 #include "platform/conio.h"
 #include "platform/png_image.h"
 #include "platform/screen_state.h"
+#include "platform/snapshot_png.h"
 #include "support/bench_screens.h"
 #include "platform/text_picture.h"
 
@@ -51,6 +53,20 @@ void BM_TextScreenSnapshot(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(png.size());
 }
 BENCHMARK(BM_TextScreenSnapshot)->Unit(benchmark::kMicrosecond);
+
+// The whole of a graph snapshot at --scale N (enlarging and encoding), 1 and
+// 4: the ratio of the two is the cost of a larger picture.
+void BM_GraphSnapshotAtScale(benchmark::State& state) {
+  enter_seven_formulas_and_plot();
+  const int scale = static_cast<int>(state.range(0));
+  std::vector<std::uint8_t> png;
+  for (auto _ : state) {
+    png = platform::snapshot_png(scale);
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["bytes"] = static_cast<double>(png.size());
+}
+BENCHMARK(BM_GraphSnapshotAtScale)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- libpng
 

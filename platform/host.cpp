@@ -18,6 +18,7 @@
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
+#include "platform/snapshot_png.h"
 #include "platform/version.h"
 #include "platform/terminal/terminal_backend.h"
 #if VERTOLAN_HAS_WINDOW
@@ -32,7 +33,8 @@ constexpr const char* usage =
     "usage: vertolan [--adapter vga|ega|cga|mcga|hercules]\n"
     "                [--graphics auto|sixel|kitty|iterm2|symbols]\n"
     "                [--window | --terminal]\n"
-    "                [--keys SCRIPT | --keys-file FILE] [--help] [--version]\n";
+    "                [--keys SCRIPT | --keys-file FILE] [--scale N]\n"
+    "                [--help] [--version]\n";
 
 [[noreturn]] void usage_error(const std::string& message) {
   report_error(message);
@@ -142,6 +144,14 @@ key_script parse_script(const std::string& text) {
   return script;
 }
 
+// --scale: a whole number 1..8 in decimal digits, nothing else.
+static_assert(MIN_PICTURE_SCALE >= 1 && MAX_PICTURE_SCALE <= 9, "the scale is one digit");
+int picture_scale(const std::string& value) {
+  const bool one_digit = value.size() == 1 && value[0] >= '0' + MIN_PICTURE_SCALE && value[0] <= '0' + MAX_PICTURE_SCALE;
+  if (!one_digit) usage_error("scale '" + value + "' is not a whole number from 1 to 8");
+  return value[0] - '0';
+}
+
 int adapter_code(const std::string& name) {
   if (name == "ega") return bgi::EGA;
   if (name == "cga") return bgi::CGA;
@@ -191,6 +201,8 @@ host_options parse_host_options(int argc, char** argv) {
       if (!one_of(value, {"auto", "sixel", "kitty", "iterm2", "symbols"}))
         usage_error("unknown graphics mode '" + value + "'");
       options.graphics = value;
+    } else if (take_option("--scale", argc, argv, i, value)) {
+      options.png_scale = picture_scale(value);
     } else if (arg == "--window" || arg == "--terminal") {
       if (!options.display.empty() && options.display != arg.substr(2))
         usage_error("--window and --terminal exclude each other");
@@ -217,7 +229,7 @@ void start_host(host_options options) {
     // A snapshot into a pipe whose reader has gone is a failed write (exit
     // 4), not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
-    install_backend(make_headless_backend(std::move(options.script)));
+    install_backend(make_headless_backend(std::move(options.script), {}, options.png_scale));
     return;
   }
   std::unique_ptr<backend> shown = make_shown_backend(options);

@@ -14,6 +14,7 @@ struct host_options {
   bool headless = false;              // keys from a script, no terminal
   std::string display;                // "window", "terminal", or empty: chosen at start
   key_script script;                  // the parsed script of a headless run
+  int png_scale = 1;                  // .png snapshots this many times as large
 };
 
 }  // namespace platform

@@ -2,11 +2,10 @@
 // encoded in memory by a deflate writer of our own made for such pictures.
 #include "platform/png_image.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
-
-#include <zlib.h>
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
@@ -30,10 +29,40 @@ namespace platform {
 
 namespace {
 
-// ---- Checksums: CRC-32 of the chunks (zlib's), Adler-32 of the zlib stream.
+// ---- Checksums: CRC-32 of the chunks, Adler-32 of the zlib stream. Both are
+// our own, so the encoder needs no zlib and builds for the browser page too.
+
+// The CRC-32 of PNG (and zlib, and gzip): polynomial 0xEDB88320 reflected,
+// eight bytes a step through eight tables (slicing by eight), table k giving
+// the remainder of a byte followed by k zero bytes.
+using crc_tables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+constexpr crc_tables make_crc_tables() {
+  crc_tables t{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    t[0][n] = c;
+  }
+  for (std::size_t k = 1; k < 8; ++k)
+    for (std::size_t n = 0; n < 256; ++n) t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFFu];
+  return t;
+}
+constexpr crc_tables crc_table = make_crc_tables();
 
 std::uint32_t crc32_of(const std::uint8_t* data, std::size_t length) {
-  return static_cast<std::uint32_t>(crc32(0, data, static_cast<uInt>(length)));
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (; length >= 8; data += 8, length -= 8) {
+    std::uint32_t low, high;
+    std::memcpy(&low, data, 4);
+    std::memcpy(&high, data + 4, 4);
+    low ^= c;  // the bytes in memory order: this needs a little-endian host (asserted below)
+    c = crc_table[7][low & 0xFFu] ^ crc_table[6][(low >> 8) & 0xFFu] ^ crc_table[5][(low >> 16) & 0xFFu] ^
+        crc_table[4][low >> 24] ^ crc_table[3][high & 0xFFu] ^ crc_table[2][(high >> 8) & 0xFFu] ^
+        crc_table[1][(high >> 16) & 0xFFu] ^ crc_table[0][high >> 24];
+  }
+  for (; length > 0; ++data, --length) c = crc_table[0][(c ^ *data) & 0xFFu] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
 }
 
 constexpr std::uint64_t ADLER_BASE = 65521;
@@ -42,7 +71,7 @@ constexpr std::uint64_t ADLER_BASE = 65521;
 // could overflow.
 struct adler32 {
   std::uint64_t a = 1, b = 0;
-  std::size_t unreduced = 0;  // bytes added since the last reduction
+  std::uint64_t unreduced = 0;  // bytes added since the last reduction
 
   void add(const std::uint8_t* data, std::size_t length) {  // length at most a few hundred
     const std::size_t all = length;
@@ -81,7 +110,7 @@ struct adler32 {
     a += v * length;
     counted(length);
   }
-  void counted(std::size_t length) {
+  void counted(std::uint64_t length) {
     unreduced += length;
     if (unreduced < 4096) return;
     a %= ADLER_BASE;

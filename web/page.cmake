@@ -18,3 +18,8 @@ add_custom_command(OUTPUT ${VERTOLAN_PAGE_DIR}/index.html
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
   VERBATIM)
 add_custom_target(vertolan_page_html ALL DEPENDS ${VERTOLAN_PAGE_DIR}/index.html)
+
+# Nothing in the program calls the routines the page calls for its "Save
+# picture" (platform/browser/browser_picture.h): the linker is told to take
+# them from the library all the same.
+target_link_options(vertolan PRIVATE -Wl,-u,vertolan_picture_png -Wl,-u,vertolan_picture_png_size)

@@ -11,9 +11,8 @@
 #include "platform/file_output.h"
 #include "platform/messages.h"
 #include "platform/program_exit.h"
-#include "platform/png_image.h"
-#include "platform/text_picture.h"
 #include "platform/screen_state.h"
+#include "platform/snapshot_png.h"
 
 namespace platform {
 
@@ -34,12 +33,6 @@ std::vector<std::uint8_t> text_snapshot() {
   return {out.begin(), out.end()};
 }
 
-std::vector<std::uint8_t> png_snapshot() {
-  const framebuffer_state& frame = framebuffer();
-  if (frame.graphics_showing) return encode_png(frame.width, frame.height, frame.pixels);
-  return encode_png(TEXT_PICTURE_WIDTH, TEXT_PICTURE_HEIGHT, render_text_screen(text_screen().cells.data()));
-}
-
 [[noreturn]] void end_of_script() {
   std::fputs("vertolan: key script ended\n", stderr);
   exit_program(EXIT_SCRIPT_ENDED);
@@ -47,8 +40,8 @@ std::vector<std::uint8_t> png_snapshot() {
 
 class headless_backend final : public backend {
  public:
-  headless_backend(key_script script, script_end_action on_end)
-      : script_(std::move(script)), on_end_(std::move(on_end)) {}
+  headless_backend(key_script script, script_end_action on_end, int png_scale)
+      : script_(std::move(script)), on_end_(std::move(on_end)), png_scale_(png_scale) {}
 
   int wait_key() override {
     write_due_snapshots();
@@ -68,7 +61,7 @@ class headless_backend final : public backend {
     for (; next_snapshot_ < snapshots.size() && snapshots[next_snapshot_].before_key <= next_key_;
          ++next_snapshot_) {
       std::string path(script_.path_of(snapshots[next_snapshot_]));
-      if (!write_snapshot(path)) {
+      if (!write_snapshot(path, png_scale_)) {
         const int error = errno;  // before the message's allocations
         report_error("cannot write snapshot " + path + ": " + std::strerror(error));
         exit_program(EXIT_SNAPSHOT_FAILED);
@@ -80,21 +73,24 @@ class headless_backend final : public backend {
   std::size_t next_key_ = 0;       // keys taken so far
   std::size_t next_snapshot_ = 0;  // snapshots written so far
   script_end_action on_end_;
+  int png_scale_;  // of every .png snapshot
 };
 
 }  // namespace
 
-bool write_snapshot(const std::string& path) {
+bool write_snapshot(const std::string& path, int png_scale) {
   try {
     if (ends_with(path, ".cells")) {
       const auto& cells = text_screen().cells;
       return write_file(path, {cells.begin(), cells.end()});
     }
     if (ends_with(path, ".txt")) return write_file(path, text_snapshot());
-    std::vector<std::uint8_t> png = png_snapshot();
-    // The encoder refuses only a size or pixels that no screen has; want of
-    // memory comes as std::bad_alloc, below.
-    if (png.empty()) errno = EINVAL;
+    if (png_scale < MIN_PICTURE_SCALE || png_scale > MAX_PICTURE_SCALE) {
+      errno = EINVAL;
+      return false;
+    }
+    std::vector<std::uint8_t> png = snapshot_png(png_scale);
+    if (png.empty()) errno = ENOMEM;  // with a valid scale, the encoder fails only for want of memory
     return !png.empty() && write_file(path, png);
   } catch (const std::bad_alloc&) {
     errno = ENOMEM;
@@ -102,8 +98,8 @@ bool write_snapshot(const std::string& path) {
   }
 }
 
-std::unique_ptr<backend> make_headless_backend(key_script script, script_end_action on_end) {
-  return std::make_unique<headless_backend>(std::move(script), std::move(on_end));
+std::unique_ptr<backend> make_headless_backend(key_script script, script_end_action on_end, int png_scale) {
+  return std::make_unique<headless_backend>(std::move(script), std::move(on_end), png_scale);
 }
 
 }  // namespace platform

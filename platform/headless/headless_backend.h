@@ -15,13 +15,16 @@ namespace platform {
 // may throw. Without one, the run ends with a message and exit code 3.
 using script_end_action = std::function<void()>;
 
-// A backend that plays script. A snapshot that cannot be written ends the
+// A backend that plays script, its .png snapshots enlarged by png_scale
+// (platform/snapshot_png.h). A snapshot that cannot be written ends the
 // program with a message on stderr and exit code 4.
-std::unique_ptr<backend> make_headless_backend(key_script script, script_end_action on_end = {});
+std::unique_ptr<backend> make_headless_backend(key_script script, script_end_action on_end = {},
+                                               int png_scale = 1);
 
 // Writes the showing screen to path, whole or not at all (platform/file_output.h),
-// in the format its extension names; false with errno telling why when it
-// cannot be written, also for want of memory (ENOMEM).
-bool write_snapshot(const std::string& path);
+// in the format its extension names, a .png enlarged by png_scale; false with
+// errno telling why when it cannot be written, also for want of memory
+// (ENOMEM) and for a png_scale outside 1..8 (EINVAL).
+bool write_snapshot(const std::string& path, int png_scale = 1);
 
 }  // namespace platform

@@ -17,7 +17,7 @@ namespace platform {
   X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetDisplayUsableBounds) X(SDL_GetWindowSurface) \
   X(SDL_FillRect) X(SDL_MapRGB) X(SDL_CreateRGBSurfaceWithFormat) X(SDL_FreeSurface)            \
   X(SDL_LockSurface) X(SDL_UnlockSurface) X(SDL_UpperBlit) X(SDL_UpdateWindowSurface)           \
-  X(SDL_UpdateWindowSurfaceRects) X(SDL_IntersectRect)
+  X(SDL_UpdateWindowSurfaceRects) X(SDL_IntersectRect) X(SDL_SetWindowIcon)
 
 // One pointer for each routine, named as the routine.
 struct sdl_library {

@@ -1,6 +1,7 @@
 // The desktop window's picture.
 #include "platform/window/window_view.h"
 
+#include "platform/app_icon.h"
 #include "platform/palette.h"
 #include "platform/window/sdl_library.h"
 
@@ -25,6 +26,22 @@ packed_palette palette_of(const SDL_PixelFormat* format) {
   return packed;
 }
 
+// The program's icon in the title bar and the task list; a window without it
+// is no failure.
+void set_icon(SDL_Window* window) {
+  constexpr int ICON_SIZE = 64;
+  const picture icon = app_icon(ICON_SIZE);
+  SDL_Surface* surface = sdl().SDL_CreateRGBSurfaceWithFormat(0, ICON_SIZE, ICON_SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  if (SDL_MUSTLOCK(surface) == 0 || sdl().SDL_LockSurface(surface) == 0) {
+    // Rows of 32-bit pixels need no padding: the pitch is the width.
+    draw_fitted(icon, pixel_order::argb32, static_cast<std::uint32_t*>(surface->pixels), ICON_SIZE, ICON_SIZE);
+    if (SDL_MUSTLOCK(surface)) sdl().SDL_UnlockSurface(surface);
+    sdl().SDL_SetWindowIcon(window, surface);
+  }
+  sdl().SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 std::unique_ptr<window_view> window_view::open(const char* title, int picture_width, int picture_height,
@@ -36,6 +53,7 @@ std::unique_ptr<window_view> window_view::open(const char* title, int picture_wi
     error = sdl().SDL_GetError();
     return nullptr;
   }
+  set_icon(window);
   return std::unique_ptr<window_view>(new window_view(window));
 }
 

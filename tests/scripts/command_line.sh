@@ -73,6 +73,17 @@ for option in --help --version; do
     { echo "FAIL: $option message: '$(cat "$work/err")'"; failures=$((failures + 1)); }
 done
 
+# --scale enlarges .png snapshots only; anything but a whole 1 to 8 is a wrong option.
+"$vertolan" --scale 8 --keys '<snap '"$work"'/s8.txt><snap '"$work"'/s8.cells>P' >/dev/null
+check "--scale 8 with text snapshots" 0 $?
+cmp -s "$work/s8.txt" "$work/main.txt" && cmp -s "$work/s8.cells" "$work/main.cells" ||
+  { echo "FAIL: --scale changed a .txt or .cells snapshot"; failures=$((failures + 1)); }
+for scale in 0 9 -1 2x 1.5 '' ' 2' 10; do
+  "$vertolan" --scale "$scale" --keys P >/dev/null 2>"$work/err"
+  check "--scale '$scale'" 64 $?
+  grep -q "^usage: " "$work/err" || { echo "FAIL: no usage after --scale '$scale'"; failures=$((failures + 1)); }
+done
+
 printf 'P' > "$work/p.keys"
 for both in "--keys P --keys-file $work/p.keys" "--keys-file $work/p.keys --keys P" "--keys= --keys-file $work/p.keys"; do
   # shellcheck disable=SC2086

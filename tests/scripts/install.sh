@@ -15,12 +15,19 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install"; }
-page=$prefix/share/man/man1/vertolan.1
+page=$prefix/share/man/man1/vertolan.1.gz
 entry=$prefix/share/applications/vertolan.desktop
 [ -x "$prefix/bin/vertolan" ] || fail "no bin/vertolan"
-[ -f "$page" ] || fail "no share/man/man1/vertolan.1"
+[ -f "$page" ] || fail "no share/man/man1/vertolan.1.gz"
 [ -f "$entry" ] || fail "no share/applications/vertolan.desktop"
 cmp -s "$prefix/share/doc/vertolan/README.md" "$root/README.md" || fail "share/doc/vertolan/README.md"
+# The icon at each size in the icon theme, as the desktop entry names it.
+grep -qx 'Icon=vertolan' "$entry" 2>/dev/null || fail "the desktop entry names no Icon=vertolan"
+for size in 16 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x$size/apps/vertolan.png
+  [ "$(file -b "$icon" 2>/dev/null)" = "PNG image data, $size x $size, 4-bit colormap, non-interlaced" ] ||
+    fail "$icon: $(file -b "$icon" 2>&1)"
+done
 for picture in main-screen.png plot.png; do  # the pictures the README shows
   [ -f "$prefix/share/doc/vertolan/docs/$picture" ] || fail "no share/doc/vertolan/docs/$picture"
 done
@@ -65,7 +72,7 @@ done
 # The examples: the no-fill blocks of the EXAMPLES section, unescaped, run as
 # one script; every snapshot they name must be made.
 awk '/^\.SH/ {inside = ($2 == "EXAMPLES")} inside && /^\.nf/ {code = 1; next}
-     /^\.fi/ {code = 0} inside && code' "$page" |
+     /^\.fi/ {code = 0} inside && code' <(gzip -dc "$page") |
   sed -e 's/\\-/-/g' -e "s/\\\\(aq/'/g" -e 's/\\e/\\/g' > "$work/examples.sh"
 [ -s "$work/examples.sh" ] || fail "no examples in the manual page"
 while IFS= read -r line; do

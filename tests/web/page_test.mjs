@@ -98,15 +98,20 @@ function keyEvents(script) {
   return events;
 }
 
-// The native program's snapshot of the screen after script, as RGBA.
-function snapshot(script) {
+// The bytes of the native program's .png snapshot of the screen after script.
+function snapshotFile(script, options = []) {
   const file = path.join(work, `snap-${fs.readdirSync(work).length}.png`);
   try {
-    execFileSync(vertolan, ["--keys", `${script}<snap ${file}>`], { stdio: ["ignore", "ignore", "pipe"] });
+    execFileSync(vertolan, [...options, "--keys", `${script}<snap ${file}>`], { stdio: ["ignore", "ignore", "pipe"] });
   } catch (error) {
     if (error.status !== 3) throw error;  // 3: the script was used up, as meant
   }
-  return decodePng(fs.readFileSync(file));
+  return fs.readFileSync(file);
+}
+
+// The native program's snapshot of the screen after script, as RGBA.
+function snapshot(script) {
+  return decodePng(snapshotFile(script));
 }
 
 // ---------------------------------------------------------------------------
@@ -305,6 +310,24 @@ const cases = {
     await type(page, "1x");
     const blinking = await drawsIn(1200);
     if (blinking < 3 || blinking > 6) throw new Error(`the cursor blinked ${blinking} times in 1.2 s`);
+  },
+  "the page's PNG of the screen is the native --scale 2 snapshot, byte for byte": async () => {
+    const page = await openPage();
+    const picture = () => page.evaluate(() => {
+      const at = Module._vertolan_picture_png(2);
+      const bytes = Module.HEAPU8.slice(at, at + Module._vertolan_picture_png_size());
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    });
+    for (const keys of ["1sin(x)<Enter>2x^2/4<Enter>", "N"]) {
+      await type(page, keys);
+      const got = Buffer.from(await picture(), "base64");
+      const want = snapshotFile(keys === "N" ? "1sin(x)<Enter>2x^2/4<Enter>N" : keys, ["--scale", "2"]);
+      if (!got.equals(want)) throw new Error(`after ${keys}: ${got.length} bytes from the page, ${want.length} in the snapshot`);
+    }
+    const refused = await page.evaluate(() => [Module._vertolan_picture_png(9), Module._vertolan_picture_png_size()]);
+    if (refused[0] !== 0 || refused[1] !== 0) throw new Error(`scale 9 gave ${refused}`);
   },
   "P ends the program; the page offers to start again": async () => {
     const page = await openPage();

@@ -12,7 +12,7 @@ binary=$(realpath "$1")
 x_helper=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 
-for tool in Xvfb xdotool xwd xwininfo convert compare identify; do
+for tool in Xvfb xdotool xwd xwininfo xprop convert compare identify; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "$tool is not installed: the window test is skipped"
     exit 0
@@ -179,6 +179,7 @@ start_window --window
 read -r width height < <(window_size)
 [ "$width" = 1280 ] && [ "$height" = 960 ] || fail "the window opened at ${width}x$height, not at twice 640 x 480"
 expect_screen main none
+xprop -id "$window_id" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has no 64 x 64 icon"
 type_ '1sin(x)+2'; keys ctrl+Left Insert; type_ '3*'; keys Home Right Right Right; type_ h; keys End; type_ ä
 expect_screen editing block
 keys BackSpace Return
