@@ -10,3 +10,6 @@ endif()
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 target_link_libraries(png_bench PRIVATE PkgConfig::PNG PkgConfig::ZLIB)
+# libsixel, the yardstick of the sixel benchmark.
+pkg_check_modules(SIXEL REQUIRED IMPORTED_TARGET libsixel)
+target_link_libraries(sixel_bench PRIVATE PkgConfig::SIXEL)

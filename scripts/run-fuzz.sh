@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs them for a bounded time from their seed
 # corpora: the formula engine for SECONDS (default 60), the terminal's key
-# decoder for a third of that. Any crash, leak, sanitizer report or broken
+# decoder and the key-script parser for a third of that each. Any crash, leak, sanitizer report or broken
 # promise fails the run; the failing input is left in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,10 +13,10 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVERTOLAN_SANITIZE=ON -DVERTOLAN_FUZZER=ON -DVERTOLAN_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target formula_fuzz key_decoder_fuzz
+cmake --build build-fuzz -j "$jobs" --target formula_fuzz key_decoder_fuzz key_script_fuzz
 
 # The corpus grows in the build folder; the seeds in the tree stay as they are.
-mkdir -p build-fuzz/corpus build-fuzz/key_corpus
+mkdir -p build-fuzz/corpus build-fuzz/key_corpus build-fuzz/key_script_corpus
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-fuzz
@@ -24,3 +24,8 @@ fuzz/formula_fuzz corpus ../fuzz/corpus/formula -dict=../fuzz/formula.dict \
   -max_total_time="$seconds" -max_len=512 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
 fuzz/key_decoder_fuzz key_corpus ../fuzz/corpus/keys \
   -max_total_time="$((seconds / 3 + 1))" -max_len=1024 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+# The target checks that a parse takes room in proportion to its input;
+# -malloc_limit_mb stops at once any allocation far beyond what 4 KiB needs.
+fuzz/key_script_fuzz key_script_corpus ../fuzz/corpus/key_script -dict=../fuzz/key_script.dict \
+  -max_total_time="$((seconds / 3 + 1))" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=64 \
+  -print_final_stats=1

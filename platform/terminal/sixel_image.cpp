@@ -1,56 +1,145 @@
-// Sixel images through libsixel, with the palette fixed rather than
-// quantised, so every colour is exact and no time goes into a histogram.
+// Sixel images with the palette fixed, so every colour is exact and no time
+// goes into a histogram. Each band of six rows is first painted black in one
+// run, then each other colour present paints its own pixels over it; colours
+// whose columns do not overlap share one pass across the band, and repeats of
+// four or more are run-length coded (uncut at 255: every sixel terminal of
+// today reads longer repeats).
 #include "platform/terminal/sixel_image.h"
 
-#include <sixel.h>
-
+#include <algorithm>
 #include <array>
+#include <charconv>
 
-#include "platform/png_image.h"
+#include "platform/palette.h"
 
 namespace platform {
 
 namespace {
 
-int append_to_string(char* data, int size, void* target) {
-  static_cast<std::string*>(target)->append(data, static_cast<std::size_t>(size));
-  return size;
+constexpr int COLOURS = 16;
+constexpr int BAND_ROWS = 6;
+
+void append_number(std::string& out, long value) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
 }
 
-std::array<unsigned char, 48> palette_bytes() {
-  std::array<unsigned char, 48> bytes{};
-  for (std::size_t i = 0; i < 16; ++i) {
-    bytes[i * 3] = static_cast<unsigned char>(ega_palette[i] >> 16);
-    bytes[i * 3 + 1] = static_cast<unsigned char>(ega_palette[i] >> 8);
-    bytes[i * 3 + 2] = static_cast<unsigned char>(ega_palette[i]);
+// A register's channel in whole percents, rounded to the nearest.
+long percent(std::uint32_t rgb, int shift) { return (long{rgb >> shift & 0xFF} * 100 + 127) / 255; }
+
+void append_header(std::string& out, int width, int height) {
+  out += "\x1bPq\"1;1;";
+  append_number(out, width);
+  out += ';';
+  append_number(out, height);
+  for (int c = 0; c < COLOURS; ++c) {
+    out += '#';
+    append_number(out, c);
+    out += ";2;";
+    append_number(out, percent(ega_palette[c], 16));
+    out += ';';
+    append_number(out, percent(ega_palette[c], 8));
+    out += ';';
+    append_number(out, percent(ega_palette[c], 0));
   }
-  return bytes;
+}
+
+void append_run(std::string& out, char sixel, long count) {
+  if (count >= 4) {
+    out += '!';
+    append_number(out, count);
+    out += sixel;
+  } else {
+    out.append(static_cast<std::size_t>(count), sixel);
+  }
+}
+
+// The six-pixel columns of one band, one row of width masks for each colour,
+// and the first and last column each colour paints (first > last: none).
+struct band {
+  std::vector<std::uint8_t> masks;
+  std::array<int, COLOURS> first{}, last{};
+  int width = 0;
+
+  std::uint8_t* row(int colour) {
+    return masks.data() + static_cast<std::size_t>(colour) * static_cast<std::size_t>(width);
+  }
+};
+
+void fill_band(band& b, const std::uint8_t* pixels, int rows) {
+  std::fill(b.masks.begin(), b.masks.end(), std::uint8_t{0});
+  b.first.fill(b.width);
+  b.last.fill(-1);
+  for (int r = 0; r < rows; ++r) {
+    const std::uint8_t* line = pixels + static_cast<std::size_t>(r) * static_cast<std::size_t>(b.width);
+    for (int x = 0; x < b.width; ++x) {
+      int colour = line[x] & 15;
+      b.row(colour)[x] = static_cast<std::uint8_t>(b.row(colour)[x] | 1u << r);
+      if (x < b.first[colour]) b.first[colour] = x;
+      if (x > b.last[colour]) b.last[colour] = x;
+    }
+  }
+}
+
+// Colour's columns first..last from column at, '?' (nothing) up to first.
+void append_colour(std::string& out, band& b, int colour, int at) {
+  out += '#';
+  append_number(out, colour);
+  append_run(out, '?', b.first[colour] - at);
+  const std::uint8_t* masks = b.row(colour);
+  for (int x = b.first[colour]; x <= b.last[colour];) {
+    int end = x + 1;
+    while (end <= b.last[colour] && masks[end] == masks[x]) ++end;
+    append_run(out, static_cast<char>('?' + masks[x]), end - x);
+    x = end;
+  }
+}
+
+// The colours of the band other than black, in passes: each pass takes, from
+// where the last colour ended, the unplaced colour that starts soonest.
+void append_colours(std::string& out, band& b) {
+  std::array<bool, COLOURS> placed{};
+  placed[0] = true;
+  for (int c = 1; c < COLOURS; ++c) placed[c] = b.first[c] > b.last[c];
+  for (;;) {
+    int at = 0;
+    bool pass_started = false;
+    for (;;) {
+      int next = -1;
+      for (int c = 1; c < COLOURS; ++c)
+        if (!placed[c] && b.first[c] >= at && (next < 0 || b.first[c] < b.first[next])) next = c;
+      if (next < 0) break;
+      if (!pass_started) out += '$';
+      pass_started = true;
+      append_colour(out, b, next, at);
+      placed[next] = true;
+      at = b.last[next] + 1;
+    }
+    if (!pass_started) return;
+  }
 }
 
 }  // namespace
 
 std::string encode_sixel(const std::vector<std::uint8_t>& pixels, int width, int height) {
-  std::string out;
-  sixel_output_t* output = nullptr;
-  sixel_dither_t* dither = nullptr;
-  if (SIXEL_FAILED(sixel_output_new(&output, append_to_string, &out, nullptr))) return {};
-  if (SIXEL_FAILED(sixel_dither_new(&dither, 16, nullptr))) {
-    sixel_output_unref(output);
+  if (width <= 0 || height <= 0 || pixels.size() / static_cast<std::size_t>(width) < static_cast<std::size_t>(height))
     return {};
+  std::string out;
+  append_header(out, width, height);
+  band b;
+  b.width = width;
+  b.masks.resize(static_cast<std::size_t>(COLOURS) * static_cast<std::size_t>(width));
+  for (int top = 0; top < height; top += BAND_ROWS) {
+    int rows = std::min(BAND_ROWS, height - top);
+    if (top > 0) out += '-';
+    fill_band(b, pixels.data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(width), rows);
+    out += "#0";
+    append_run(out, static_cast<char>('?' + (1 << rows) - 1), width);
+    append_colours(out, b);
   }
-  // Sized for the line: each band starts with one run of black and the
-  // colours' runs are not cut at 255 (every sixel terminal of today reads
-  // longer repeats), which keeps a plot near half the size of the default.
-  sixel_output_set_encode_policy(output, SIXEL_ENCODEPOLICY_SIZE);
-  sixel_output_set_gri_arg_limit(output, 0);
-  std::array<unsigned char, 48> palette = palette_bytes();
-  sixel_dither_set_palette(dither, palette.data());
-  sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-  std::vector<unsigned char> indexes(pixels.begin(), pixels.end());  // libsixel takes them writable
-  bool ok = SIXEL_SUCCEEDED(sixel_encode(indexes.data(), width, height, 0, dither, output));
-  sixel_dither_unref(dither);
-  sixel_output_unref(output);
-  return ok ? out : std::string();
+  out += "\x1b\\";
+  return out;
 }
 
 }  // namespace platform

@@ -61,7 +61,8 @@ done
 # Under the sanitizers no address-space limit is possible; the optimised run
 # covers it. Below some limit the loader itself fails (127), above it the
 # program starts (0): in between, every allocation that fails must end in
-# the memory message, never in an abort.
+# the memory message, never in an abort. With the C++ runtime linked in, the
+# window where --keys P is refused is narrow (some 250 kB).
 if ldd "$vertolan" 2>/dev/null | grep -q libasan; then
   echo "note: sanitizer build, memory limits not tested"
 else
@@ -69,7 +70,7 @@ else
   printf 'P' >> "$work/big.keys"
   for script in "--keys P" "--keys-file $work/big.keys"; do
     refused=0
-    for limit in $(seq 6000 250 16000); do
+    for limit in $(seq 3000 125 16000); do
       # shellcheck disable=SC2086
       out=$(ulimit -v "$limit"; "$vertolan" $script 2>"$work/err")
       rc=$?
