@@ -1,6 +1,6 @@
 // What the terminal backend sends and how long it takes: a keystroke in the
-// formula field, the whole main screen, and one graph frame in each graphics
-// protocol. The bytes counter is the size of one update or frame.
+// formula field, the whole main screen, the whole terminal drawn anew at
+// two sizes, and one graph frame in each graphics protocol. The bytes counter is the size of one update or frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,6 +57,31 @@ BENCHMARK(BM_WholeMainScreen)
     ->Arg(static_cast<int>(platform::colour_depth::xterm256))
     ->Arg(static_cast<int>(platform::colour_depth::ansi16))
     ->ArgName("depth")
+    ->Unit(benchmark::kMicrosecond);
+
+// The whole terminal drawn anew, as after a resize or a stop: black around
+// the screen, then every cell of the main screen. Arguments: columns, rows,
+// and whether the black is made by erases (1) or painted with spaces (0).
+void BM_FullRedraw(benchmark::State& state) {
+  show_main_screen();
+  auto columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  bool erase_fills = state.range(2) != 0;
+  platform::screen_writer writer(platform::colour_depth::direct, platform::cursor_dialect::decscusr);
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    platform::append_black_terminal(columns, rows, platform::colour_depth::direct, out, true, erase_fills);
+    writer.forget();
+    writer.update(platform::text_screen(), out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_FullRedraw)
+    ->Args({80, 25, 1})
+    ->Args({200, 60, 1})
+    ->Args({200, 60, 0})
+    ->ArgNames({"columns", "rows", "erase"})
     ->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- Graph frames

@@ -20,9 +20,12 @@ void require(bool condition) {
 
 // The input is a run of pieces: a control byte (its low four bits the piece's
 // length, its high four bits the pause before it in steps of 10 ms), then the
-// piece's bytes.
+// piece's bytes. An input of odd length is read as a Latin-1 terminal's
+// (bytes beyond ASCII one character each), one of even length as UTF-8.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const platform::terminal_charset latin1 = platform::terminal_charset::named("ISO-8859-1");
   platform::key_decoder decoder;
+  if (size % 2 == 1) decoder.read_high_bytes_as(latin1.typed());
   std::vector<int> keys;
   std::size_t at = 0;
   while (at < size) {

@@ -54,7 +54,7 @@ std::vector<braille_cell> braille_cells(const std::vector<std::uint8_t>& pixels,
 }
 
 void append_braille_art(const std::vector<braille_cell>& cells, int columns, colour_depth depth,
-                        std::string& out) {
+                        std::string& out, bool plain) {
   out += "\x1b[0;";
   append_colour(out, depth, 0, true);
   out += 'm';
@@ -73,7 +73,10 @@ void append_braille_art(const std::vector<braille_cell>& cells, int columns, col
       out += 'm';
       colour = cell.colour;
     }
-    append_code_point(out, 0x2800 + cell.dots);
+    if (plain)
+      out += '#';
+    else
+      append_code_point(out, 0x2800 + cell.dots);
   }
 }
 

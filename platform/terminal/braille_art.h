@@ -24,8 +24,9 @@ std::vector<braille_cell> braille_cells(const std::vector<std::uint8_t>& pixels,
                                         pixel_size dots);
 
 // Appends the cells as text from the top-left corner of the terminal: each
-// row placed with a cursor move, colours as SGR on a black background.
+// row placed with a cursor move, colours as SGR on a black background. With
+// plain, for terminals without Unicode, a cell with any dot lit is a # instead.
 void append_braille_art(const std::vector<braille_cell>& cells, int columns, colour_depth depth,
-                        std::string& out);
+                        std::string& out, bool plain = false);
 
 }  // namespace platform

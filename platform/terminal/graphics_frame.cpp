@@ -10,7 +10,7 @@
 namespace platform {
 
 std::string graphics_frame(graphics_protocol protocol, const framebuffer_state& frame, const terminal_size& size,
-                           colour_depth depth) {
+                           colour_depth depth, bool plain_art) {
   switch (protocol) {
     case graphics_protocol::sixel: {
       pixel_size shown = sixel_image_size(size, frame.width);
@@ -24,7 +24,7 @@ std::string graphics_frame(graphics_protocol protocol, const framebuffer_state& 
       pixel_size dots = braille_dot_grid(size, frame.width);
       std::string out;
       append_braille_art(braille_cells(frame.pixels, frame.width, frame.height, dots), (dots.width + 1) / 2, depth,
-                         out);
+                         out, plain_art);
       return out;
     }
   }

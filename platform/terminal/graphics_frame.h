@@ -13,8 +13,9 @@ namespace platform {
 
 // The framebuffer as an image for a terminal of the given size: a sixel image
 // scaled by whole factors, a kitty or iTerm2 PNG scaled by the terminal to
-// its cells, or braille art (any other protocol) in colours of depth.
+// its cells, or braille art (any other protocol) in colours of depth, in
+// plain characters where plain_art is set (a terminal without Unicode).
 std::string graphics_frame(graphics_protocol protocol, const framebuffer_state& frame, const terminal_size& size,
-                           colour_depth depth);
+                           colour_depth depth, bool plain_art = false);
 
 }  // namespace platform

@@ -295,7 +295,7 @@ token csi_token(std::string_view s, terminal_answers& answers) {
     return taken(i + 1, csi_key(split_csi(s.substr(2, i - 2), '$'), answers));
   while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
   if (i >= s.size()) return s.size() > MAX_HELD ? taken(s.size()) : needs_more();
-  if (s[i] < 0x40 || s[i] > 0x7E) return taken(i);  // broken: the stray byte starts afresh
+  if (s[i] < 0x40 || s[i] > 0x7E) return taken(1, KEY_ESC);  // broken: Esc, then the bytes as keys
   return taken(i + 1, csi_key(split_csi(s.substr(2, i - 2), s[i]), answers));
 }
 
@@ -305,66 +305,83 @@ token ss3_token(std::string_view s) {
   while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i < 6) modifier = modifier * 10 + (s[i++] - '0');
   if (i >= s.size()) return needs_more();
   char final = s[i];
-  if (final < 0x40 || final > 0x7E) return taken(i);
+  if (final < 0x40 || final > 0x7E) return taken(1, KEY_ESC);
   int key = look_up(ss3_letter_keys, final);
   if (key == NO_KEY) key = keypad_key(final);
   return taken(i + 1, with_modifier(key, modifier));
 }
 
-// kitty's answers to graphics commands: ESC _ G ... ESC \ (never keys).
+// Bytes up to ST (ESC \\) or BEL, from index first: an answer to a query,
+// never keys.
+std::size_t string_end(std::string_view s, std::size_t first) {
+  for (std::size_t i = first; i < s.size(); ++i) {
+    if (s[i] == 0x07) return i + 1;
+    if (s[i] == static_cast<char>(ESC) && i + 1 < s.size() && s[i + 1] == '\\') return i + 2;
+  }
+  return 0;
+}
+
+// kitty's answers to graphics commands: ESC _ G ... ESC \.
 token apc_token(std::string_view s) {
   if (s.size() < 3) return needs_more();
-  if (s[2] != 'G') return taken(2);  // Alt+_
-  for (std::size_t i = 3; i < s.size(); ++i) {
-    if (s[i] == 0x07) return taken(i + 1);
-    if (s[i] == static_cast<char>(ESC)) {
-      if (i + 1 >= s.size()) return needs_more();
-      if (s[i + 1] == '\\') return taken(i + 2);
-    }
-  }
+  if (s[2] != 'G') return taken(1, KEY_ESC);  // Esc, then _ typed
+  std::size_t end = string_end(s, 3);
+  if (end > 0) return taken(end);
   return s.size() > MAX_HELD ? taken(s.size()) : needs_more();
 }
 
-token escape_token(std::string_view s, terminal_answers& answers);
-
-// ESC ESC: Alt with a key that sends a sequence (rxvt), else Esc and afresh.
-token double_escape_token(std::string_view s, terminal_answers& answers) {
-  if (s.size() < 3) return needs_more();
-  if (s[2] != '[' && s[2] != 'O') return taken(1, KEY_ESC);
-  token inner = escape_token(s.substr(1), answers);
-  return inner.complete ? taken(1 + inner.length) : needs_more();
+// The answer to DECRQSS for DECSCUSR: ESC P 1 $ r N SP q ESC \ (0 $ r: no
+// answer). Only that answer is read as a string: ESC and a typed P is Esc, P.
+token dcs_token(std::string_view s, terminal_answers& answers) {
+  std::string_view head = s.substr(2, 3);
+  bool valid = std::string_view("1$r").starts_with(head), invalid = std::string_view("0$r").starts_with(head);
+  if (!valid && !invalid) return taken(1, KEY_ESC);
+  if (head.size() < 3) return needs_more();
+  std::size_t end = string_end(s, 5);
+  if (end == 0) return s.size() > MAX_HELD ? taken(s.size()) : needs_more();
+  std::string_view body = s.substr(5, end - 5 - (s[end - 1] == 0x07 ? 1 : 2));
+  answers.cursor_style_answered = true;
+  std::string_view number = body.substr(0, body.size() >= 2 ? body.size() - 2 : 0);
+  if (valid && body.ends_with(" q") && !number.empty() && number.size() <= 2 && only_digits(number))
+    answers.cursor_style = std::stoi(std::string(number));
+  return taken(end);
 }
 
-// ESC and a character at once: Alt+character, an extended key of no meaning.
-token alt_token(std::string_view s) {
-  if (static_cast<unsigned char>(s[1]) < 0x80) return taken(2);
-  token inner = utf8_token(s.substr(1));
-  return inner.complete ? taken(1 + inner.length) : needs_more();
-}
-
+// Nothing is bound to Alt: an Esc followed by anything that begins no
+// sequence known here is the Esc key, and what follows is read afresh (tmux,
+// screen and slow links deliver an Esc and the next key in one read).
 token escape_token(std::string_view s, terminal_answers& answers) {
   if (s.size() < 2) return needs_more();
   switch (s[1]) {
     case '[': return csi_token(s, answers);
     case 'O': return ss3_token(s);
     case '_': return apc_token(s);
-    case static_cast<char>(ESC): return double_escape_token(s, answers);
-    default: return alt_token(s);
+    case 'P': return dcs_token(s, answers);
+    default: return taken(1, KEY_ESC);
   }
 }
 
-token next_token(std::string_view s, terminal_answers& answers) {
+token next_token(std::string_view s, terminal_answers& answers, const high_byte_characters* high) {
   auto b = static_cast<unsigned char>(s[0]);
   if (b == ESC) return escape_token(s, answers);
   if (b < 0x80) return taken(1, character_key(b));
+  if (high != nullptr) return taken(1, (*high)[b - 0x80] == 0 ? NO_KEY : character_key((*high)[b - 0x80]));
   return utf8_token(s);
 }
 
-// A lone ESC (or ESC ESC) may still become a sequence for a short while;
-// anything longer that is held is a sequence or character cut short.
+// A lone ESC may still become a sequence for a short while; anything longer
+// that is held is a sequence or character cut short.
 int wait_for(std::string_view held) {
-  bool lone_escape = held.size() == 1 || (held.size() == 2 && held[1] == static_cast<char>(ESC));
-  return held[0] == static_cast<char>(ESC) && lone_escape ? ESC_WAIT_MS : SEQUENCE_WAIT_MS;
+  return held.size() == 1 && held[0] == static_cast<char>(ESC) ? ESC_WAIT_MS : SEQUENCE_WAIT_MS;
+}
+
+// The start of an answer to one of the backend's queries, cut short: a
+// private CSI (DA1), the cursor style's DCS or kitty's APC. No typing makes
+// these bytes, and read as keys they would be Esc and P (quit).
+bool cut_answer(std::string_view held) {
+  for (std::string_view start : {"\x1b[?", "\x1b[>", "\x1bP1$r", "\x1bP0$r", "\x1b_G"})
+    if (held.starts_with(start)) return true;
+  return false;
 }
 
 }  // namespace
@@ -380,6 +397,11 @@ void key_decoder::feed(std::string_view bytes, int elapsed_ms, std::vector<int>&
   decode_held(keys);
 }
 
+void key_decoder::read_high_bytes_as(const high_byte_characters& characters) {
+  high_ = characters;
+  single_byte_ = true;
+}
+
 int key_decoder::ms_until_timeout() const {
   if (held_.empty()) return -1;
   return std::max(wait_for(held_) - quiet_ms_, 0);
@@ -388,7 +410,7 @@ int key_decoder::ms_until_timeout() const {
 void key_decoder::decode_held(std::vector<int>& keys) {
   std::size_t pos = 0;
   while (pos < held_.size()) {
-    token t = next_token(std::string_view(held_).substr(pos), answers_);
+    token t = next_token(std::string_view(held_).substr(pos), answers_, single_byte_ ? &high_ : nullptr);
     if (!t.complete) break;
     if (t.key != NO_KEY) keys.push_back(t.key);
     pos += t.length;
@@ -396,10 +418,12 @@ void key_decoder::decode_held(std::vector<int>& keys) {
   held_.erase(0, pos);
 }
 
-// Nothing more came: a held ESC is the Esc key, anything else held is dropped.
+// Nothing more came: a held ESC is the Esc key and whatever followed it
+// (the start of a sequence never finished) is read afresh as keys; a
+// character or an answer cut short is dropped.
 void key_decoder::time_out_held(std::vector<int>& keys) {
   while (!held_.empty()) {
-    if (held_[0] != static_cast<char>(ESC) || (held_.size() > 1 && held_[1] != static_cast<char>(ESC))) {
+    if (held_[0] != static_cast<char>(ESC) || cut_answer(held_)) {
       held_.clear();
       return;
     }

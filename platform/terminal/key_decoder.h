@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/charset.h"
+
 namespace platform {
 
 // Milliseconds of silence after which a lone ESC is the Esc key.
@@ -26,14 +28,19 @@ struct terminal_answers {
   int device_attributes_count = 0; // DA1 answers so far (each query asked last is answered last)
   int text_area_width = 0, text_area_height = 0;  // pixels, from CSI 4 ; height ; width t; 0 unknown
   int cell_width = 0, cell_height = 0;            // pixels, from CSI 6 ; height ; width t; 0 unknown
+  bool cursor_style_answered = false;  // an answer to DECRQSS came (valid or not)
+  int cursor_style = -1;               // the DECSCUSR style it named; -1 none
 };
 
 class key_decoder {
  public:
   // Takes bytes (possibly none) that arrived elapsed_ms after the previous
   // call and appends the bioskey values of the keys they complete to keys.
-  // Unknown sequences, invalid UTF-8, characters without a code page 437
-  // form and keys the PC keyboard has no meaning for are dropped whole.
+  // An ESC that begins no sequence known here (or one never finished within
+  // the wait) is the Esc key, and the bytes after it are keys of their own.
+  // Complete sequences of unknown meaning, invalid UTF-8, characters without
+  // a code page 437 form and keys the PC keyboard has no meaning for are
+  // dropped whole.
   void feed(std::string_view bytes, int elapsed_ms, std::vector<int>& keys);
 
   // Milliseconds until the held bytes time out (the caller then feeds no
@@ -42,6 +49,10 @@ class key_decoder {
 
   const terminal_answers& answers() const { return answers_; }
 
+  // Reads the bytes 0x80 to 0xFF as the characters of a single-byte set
+  // from now on (0 in the table: no character, dropped) instead of UTF-8.
+  void read_high_bytes_as(const high_byte_characters& characters);
+
  private:
   void decode_held(std::vector<int>& keys);
   void time_out_held(std::vector<int>& keys);
@@ -49,6 +60,8 @@ class key_decoder {
   std::string held_;        // bytes of a key not yet complete
   int quiet_ms_ = 0;        // time since the last byte arrived
   terminal_answers answers_;
+  bool single_byte_ = false;      // bytes 0x80 to 0xFF are characters of high_
+  high_byte_characters high_{};
 };
 
 }  // namespace platform

@@ -53,7 +53,7 @@ void screen_writer::draw_cell(int row, int column, std::uint8_t character, std::
                               std::string& out) {
   move_to(row, column, out);
   set_attribute(attribute, out);
-  cp437::append_utf8(out, character);
+  charset_.append(out, character);
   // After the last column a terminal of exactly 80 columns holds a pending
   // wrap, others stand one further: either way the next cell needs a move.
   column_ = column + 1 < COLUMNS ? column + 1 : -1;
@@ -123,13 +123,15 @@ std::vector<std::string> wrap_words(const std::string& text, int width) {
 
 }  // namespace
 
-void append_black_terminal(int columns, int rows, colour_depth depth, std::string& out, bool text_follows) {
+void append_black_terminal(int columns, int rows, colour_depth depth, std::string& out, bool text_follows,
+                           bool erase_fills) {
   // Grey on black, as the PC's screen is cleared.
   out += "\x1b[0;";
   append_colour(out, depth, 7, false);
   out += ';';
   append_colour(out, depth, 0, true);
   out += "m\x1b[2J";
+  if (erase_fills) return;  // the erase took the black background
   for (int row = 0; row < rows; ++row) {
     int first = text_follows && row < ROWS ? COLUMNS : 0;
     if (first >= columns) continue;
@@ -138,15 +140,24 @@ void append_black_terminal(int columns, int rows, colour_depth depth, std::strin
   }
 }
 
-void append_size_notice(int columns, int rows, colour_depth depth, std::string& out) {
-  std::string text = std::string("Ikkuna on liian pieni: tarvitaan 80 x 25, nyt ") + std::to_string(columns) +
-                     " x " + std::to_string(rows) + ". Ctrl-C lopettaa.";
+std::vector<std::string> size_notice_lines(int columns, int rows) {
+  std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+  std::vector<std::string> lines =
+      wrap_words("Ikkuna on liian pieni: tarvitaan 80 x 25, nyt " + size + ". Ctrl-C lopettaa.", columns);
+  std::vector<std::string> english =
+      wrap_words("The window is too small: VERTOLAN needs 80 x 25, this one is " + size + ". Ctrl-C quits.", columns);
+  lines.insert(lines.end(), english.begin(), english.end());
+  if (lines.size() > static_cast<std::size_t>(std::max(rows, 0))) lines.resize(static_cast<std::size_t>(std::max(rows, 0)));
+  return lines;
+}
+
+void append_size_notice(int columns, int rows, colour_depth depth, std::string& out, bool erase_fills) {
   out += "\x1b[?25l";
-  append_black_terminal(columns, rows, depth, out);
-  std::vector<std::string> lines = wrap_words(text, columns);
-  for (int i = 0; i < static_cast<int>(lines.size()) && i < rows; ++i) {
-    append_cup(out, i, 0);
-    out += lines[static_cast<std::size_t>(i)];
+  append_black_terminal(columns, rows, depth, out, false, erase_fills);
+  std::vector<std::string> lines = size_notice_lines(columns, rows);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    append_cup(out, static_cast<int>(i), 0);
+    out += lines[i];
   }
 }
 

@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/screen_state.h"
+#include "platform/terminal/charset.h"
 #include "platform/terminal/colours.h"
 
 namespace platform {
@@ -23,7 +25,9 @@ enum class cursor_dialect { decscusr, linux_console };
 
 class screen_writer {
  public:
-  screen_writer(colour_depth depth, cursor_dialect dialect) : depth_(depth), dialect_(dialect) {}
+  // The cells' characters go out in charset (UTF-8 unless told otherwise).
+  screen_writer(colour_depth depth, cursor_dialect dialect, const terminal_charset& charset = {})
+      : depth_(depth), dialect_(dialect), charset_(charset) {}
 
   // Appends to out what turns the terminal's picture into state: the cells
   // that differ from the last update (all of them after forget), then the
@@ -42,6 +46,7 @@ class screen_writer {
 
   colour_depth depth_;
   cursor_dialect dialect_;
+  terminal_charset charset_;
   std::array<std::uint8_t, 4000> shown_{};  // the cells the terminal shows
   bool shown_valid_ = false;                // shown_ is what the terminal shows
   int row_ = -1, column_ = -1;              // terminal cursor, 0-based; -1 unknown
@@ -52,15 +57,19 @@ class screen_writer {
 
 // Appends what turns every cell of a terminal of columns x rows black
 // (colours of the given depth), whatever the terminal's own background: the
-// screen is erased, and painted with black spaces for terminals whose erase
-// takes their default colour. Images are wiped with it. With text_follows,
-// the 80 x 25 cells are left unpainted, for the text screen drawn next.
+// screen is erased in black, and where the terminal's erase takes its
+// default colour instead (erase_fills false), painted with black spaces.
+// Images are wiped with it. With text_follows, the 80 x 25 cells may be left
+// unpainted, for the text screen drawn next.
 void append_black_terminal(int columns, int rows, colour_depth depth, std::string& out,
-                           bool text_follows = false);
+                           bool text_follows = false, bool erase_fills = true);
 
-// Appends a notice, grey on a black screen with the cursor hidden, that the
-// terminal of columns x rows is smaller than 80 x 25 and that Ctrl-C quits,
-// broken into lines that fit.
-void append_size_notice(int columns, int rows, colour_depth depth, std::string& out);
+// The lines of the notice that a terminal of columns x rows is smaller than
+// 80 x 25 and that Ctrl-C quits: the Finnish sentence, the English one under
+// it, each broken at its spaces to fit the width, as many as the rows hold.
+std::vector<std::string> size_notice_lines(int columns, int rows);
+
+// Appends that notice, grey on a black screen with the cursor hidden.
+void append_size_notice(int columns, int rows, colour_depth depth, std::string& out, bool erase_fills = true);
 
 }  // namespace platform

@@ -20,14 +20,17 @@
 
 #include "platform/conio.h"
 #include "platform/keys.h"
+#include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
+#include "platform/terminal/charset.h"
 #include "platform/terminal/graphics_choice.h"
 #include "platform/terminal/graphics_frame.h"
 #include "platform/terminal/inline_images.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_control.h"
+#include "platform/terminal/terminfo.h"
 
 namespace platform {
 
@@ -40,6 +43,8 @@ constexpr int NEEDED_COLUMNS = conio::SCREEN_COLUMNS, NEEDED_ROWS = conio::SCREE
 // from start-up, when the environment did not tell the protocol.
 constexpr std::chrono::milliseconds ANSWER_WAIT{100};
 constexpr char DA1_QUERY[] = "\x1b[c";
+// DECRQSS for DECSCUSR: the user's cursor style, to be given back at the end.
+constexpr char CURSOR_STYLE_QUERY[] = "\x1bP$q q\x1b\\";
 // The text area's and a cell's size in pixels. Terminals answer queries in
 // order, so the DA1 answer after them says that every answer there was has come.
 constexpr char PIXEL_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
@@ -51,13 +56,18 @@ int milliseconds_between(steady::time_point from, steady::time_point to) {
 class terminal_backend final : public backend {
  public:
   terminal_backend(const host_options& options, const graphics_environment& env, int input_fd,
-                   int output_fd, colour_depth depth, cursor_dialect dialect)
+                   int output_fd, colour_depth depth, cursor_dialect dialect, bool erase_fills,
+                   const terminal_charset& charset)
       : input_fd_(input_fd),
         output_fd_(output_fd),
         linux_console_(dialect == cursor_dialect::linux_console),
         protocol_(choose_protocol(options.graphics, env)),
-        writer_(depth, dialect),
-        depth_(depth) {}
+        writer_(depth, dialect, charset),
+        depth_(depth),
+        erase_fills_(erase_fills),
+        plain_art_(!charset.is_utf8()) {
+    if (!charset.is_utf8()) decoder_.read_high_bytes_as(charset.typed());
+  }
 
   int wait_key() override {
     take_over();
@@ -90,8 +100,12 @@ class terminal_backend final : public backend {
     taken_ = true;
     started_ = steady::now();
     last_feed_ = started_;
+    // The cursor style is asked in the round trip of the other queries: a
+    // DA1 query always comes last, so that no late answer reaches the shell.
+    // The Linux console reads ESC P as a palette change and has no styles to ask.
+    if (!linux_console_) write_to_terminal(CURSOR_STYLE_QUERY);
     measure();
-    if (!pixels_asked_ && protocol_ == graphics_protocol::undecided) ask(DA1_QUERY);
+    if (queries_asked_ == 0) ask(DA1_QUERY);
   }
 
   // ------------------------------------------------------------ Size
@@ -146,7 +160,7 @@ class terminal_backend final : public backend {
     if (too_small()) {
       if (showing_ != showing::notice) {
         delete_images(out);
-        append_size_notice(size_.columns, size_.rows, depth_, out);
+        append_size_notice(size_.columns, size_.rows, depth_, out, erase_fills_);
         showing_ = showing::notice;
       }
     } else if (framebuffer().graphics_showing) {
@@ -168,7 +182,7 @@ class terminal_backend final : public backend {
   void present_text(std::string& out) {
     if (showing_ != showing::text) {
       delete_images(out);
-      append_black_terminal(size_.columns, size_.rows, depth_, out, true);
+      append_black_terminal(size_.columns, size_.rows, depth_, out, true, erase_fills_);
       writer_.forget();
       showing_ = showing::text;
     }
@@ -181,12 +195,12 @@ class terminal_backend final : public backend {
     graphics_protocol protocol = decided_protocol();
     terminal_size size = image_size();
     delete_images(out);
-    append_black_terminal(size_.columns, size_.rows, depth_, out, false);
+    append_black_terminal(size_.columns, size_.rows, depth_, out, false, erase_fills_);
     if (protocol == graphics_protocol::kitty) {
       kitty_images_ = true;
       note_kitty_images(true);  // before the image goes out: a signal may come at any time
     }
-    out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size, depth_);
+    out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size, depth_, plain_art_);
     showing_ = showing::image;
     image_pixels_ = frame.pixels;
   }
@@ -226,6 +240,10 @@ class terminal_backend final : public backend {
     std::vector<int> keys;
     decoder_.feed(bytes, milliseconds_between(last_feed_, now), keys);
     last_feed_ = now;
+    if (!cursor_style_noted_ && decoder_.answers().cursor_style_answered) {
+      note_user_cursor_style(decoder_.answers().cursor_style);
+      cursor_style_noted_ = true;
+    }
     if (!too_small()) {
       keys_.insert(keys_.end(), keys.begin(), keys.end());
       return;
@@ -253,9 +271,12 @@ class terminal_backend final : public backend {
   std::deque<int> keys_;                           // decoded, not yet taken
   screen_writer writer_;
   colour_depth depth_;
+  bool erase_fills_;                               // erases in black make the terminal black
+  bool plain_art_;                                 // no braille: the terminal's set is not Unicode
   terminal_size size_;                             // in cells, and pixels where the kernel knows them
   bool pixels_asked_ = false;                      // the pixels are the terminal's answers to queries
   int queries_asked_ = 0;                          // queries sent that end in DA1
+  bool cursor_style_noted_ = false;                // the user's cursor style is known to the give-back
   steady::time_point answers_due_;                 // when the last queries' answers are given up
   // What the terminal shows: unknown after a change of size or a stop.
   enum class showing { unknown, notice, image, text } showing_ = showing::unknown;
@@ -270,12 +291,19 @@ std::unique_ptr<backend> make_terminal_backend(const host_options& options) {
     std::fputs("vertolan: standard input is not a terminal (use --keys to run without one)\n", stderr);
     return nullptr;
   }
-  int output_fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
   graphics_environment env = graphics_environment::of_process();
+  terminal_capabilities caps = capabilities_of(env.term);
+  if (!caps.cursor_addressing) {  // a full-screen program cannot run there: say so and leave it untouched
+    report_error("the terminal type " + env.term +
+                 " cannot move the cursor; run with --keys SCRIPT without a terminal, or with --window");
+    return nullptr;
+  }
+  int output_fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
   bool linux_console = env.term == "linux";
   colour_depth depth = colour_depth_from(std::getenv("TERM"), std::getenv("COLORTERM"));
   return std::make_unique<terminal_backend>(options, env, STDIN_FILENO, output_fd, depth,
-                                            linux_console ? cursor_dialect::linux_console : cursor_dialect::decscusr);
+                                            linux_console ? cursor_dialect::linux_console : cursor_dialect::decscusr,
+                                            caps.erase_fills, terminal_charset::named(user_codeset()));
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace platform {
 
@@ -35,8 +36,12 @@ constexpr int ending_signals[] = {
 constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 constexpr char kitty_delete[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
-// Colours off, cursor style back to the user's own, cursor shown, main screen back.
-constexpr char give_back_xterm[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+// Colours off, then the user's cursor style (record.cursor_style), cursor
+// shown, main screen back.
+constexpr char give_back_xterm_colours[] = "\x1b[0m";
+constexpr char give_back_xterm_screen[] = "\x1b[?25h\x1b[?1049l";
+// The terminal's default style, where it did not tell the user's own.
+constexpr char default_cursor_style[] = "\x1b[0 q";
 // The console may have no alternate screen: clear what the program drew.
 constexpr char give_back_linux[] = "\x1b[0m\x1b[2J\x1b[H\x1b[?0c\x1b[?25h\x1b[?1049l";
 constexpr char take_over_sequence[] = "\x1b[?1049h\x1b[0m\x1b[2J";
@@ -49,11 +54,12 @@ struct terminal_record {
   bool linux_console;
   termios saved;                            // the modes as we found them
   int resize_pipe[2];                       // read end, write end
+  char cursor_style[16];                    // DECSCUSR that gives the user's cursor style back
   struct sigaction previous[NSIG];          // the actions before ours, by signal number
   bool exit_hook_registered;
 };
 
-terminal_record record = {0, 0, 0, -1, -1, false, {}, {-1, -1}, {}, false};
+terminal_record record = {0, 0, 0, -1, -1, false, {}, {-1, -1}, "\x1b[0 q", {}, false};
 
 void write_all(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -224,8 +230,13 @@ void give_back(bool for_a_stop) {
     record.taken = 0;
     record.suspended = for_a_stop ? 1 : 0;
     if (record.kitty_images) write_all(record.output_fd, kitty_delete, sizeof kitty_delete - 1);
-    const char* bytes = record.linux_console ? give_back_linux : give_back_xterm;
-    write_all(record.output_fd, bytes, std::strlen(bytes));
+    if (record.linux_console) {
+      write_all(record.output_fd, give_back_linux, sizeof give_back_linux - 1);
+    } else {
+      write_all(record.output_fd, give_back_xterm_colours, sizeof give_back_xterm_colours - 1);
+      write_all(record.output_fd, record.cursor_style, std::strlen(record.cursor_style));
+      write_all(record.output_fd, give_back_xterm_screen, sizeof give_back_xterm_screen - 1);
+    }
     // Input not yet read (typed ahead, late answers to queries) is dropped
     // rather than left for the shell.
     tcsetattr(record.input_fd, TCSAFLUSH, &record.saved);
@@ -280,6 +291,14 @@ void swallow_device_attributes(int ms) {
 }
 
 void note_kitty_images(bool shown) { record.kitty_images = shown ? 1 : 0; }
+
+void note_user_cursor_style(int style) {
+  std::string sequence = style >= 0 && style <= 99 ? "\x1b[" + std::to_string(style) + " q" : default_cursor_style;
+  sigset_t blocked = handled_signal_set(), previous;
+  sigprocmask(SIG_BLOCK, &blocked, &previous);  // a give-back never sees half a sequence
+  std::memcpy(record.cursor_style, sequence.c_str(), sequence.size() + 1);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 
 int resize_signal_fd() { return record.resize_pipe[0]; }
 

@@ -23,8 +23,8 @@ struct terminal_size {
 // input_fd is not a terminal.
 bool take_over_terminal(int input_fd, int output_fd, bool linux_console);
 
-// Gives the terminal back for good: images deleted, colours, cursor style and
-// visibility reset, the main screen back, the saved modes set. Safe in a
+// Gives the terminal back for good: images deleted, colours reset, the
+// user's cursor style and visibility back, the main screen back, the saved modes set. Safe in a
 // signal handler; does nothing when the terminal is not taken.
 void give_back_terminal();
 
@@ -40,6 +40,10 @@ void stop_until_foreground();
 // DA1 query (ESC [ ? ... c) has gone by, so that a late answer does not reach
 // the shell after the give-back. Safe in a signal handler.
 void swallow_device_attributes(int ms);
+
+// The user's cursor style as the terminal answered it (a DECSCUSR number),
+// set again at the give-back; the terminal's default (0) where style is -1.
+void note_user_cursor_style(int style);
 
 // Whether kitty images may be on the screen (the give-back then deletes them).
 void note_kitty_images(bool shown);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of vertolan in a real terminal, tmux: the main screen in its
 # colours, formula entry with the keys tmux sends, the graph view as braille
-# art and back, a too small window and back, and P giving the pane back; the
+# art and back, Esc and Enter in one write, a too small window and back, and P giving the pane back; the
 # first frame in 80 x 24 (the notice; keys dropped, Ctrl-C quits) and in
 # 200 x 60 (black beyond the screen, braille art filling the pane); a stop and
 # continue from a shell. Skips (passes with a note) where tmux is not installed.
@@ -55,7 +55,7 @@ expect_absent() {
 }
 
 tmux_ new-session -d -s main -x 100 -y 30 \
-  "env TERM=tmux-256color COLORTERM=truecolor '$binary' --graphics symbols; echo \"exit status \$?\"; sleep 60"
+  "env LC_ALL=C.UTF-8 TERM=tmux-256color COLORTERM=truecolor '$binary' --graphics symbols; echo \"exit status \$?\"; sleep 60"
 wait_for "V E R T O L A N"
 wait_for "Koordinaatisto: X: -8.000 - 8.000  Y: -6.000 - 6.000"
 
@@ -72,6 +72,20 @@ wait_for "V E R T O L A N"
 keys 1 'sin(x)+2' C-Left IC '3*' Home Right Right Right 'h' End Enter
 wait_for "1) sinh(x)+3*2"
 expect_absent "2) sinh"
+
+# Esc and Enter sent in one write, as tmux and screen pass on an Esc typed
+# just before Enter: the field is emptied and the empty slot accepted.
+keys 2 'cos(x)' Enter
+wait_for "2) cos(x)"
+keys 2
+keys Escape Enter
+for _ in $(seq 30); do shows "2) cos(x)" || break; sleep 0.1; done
+expect_absent "2) cos(x)"
+keys 2 'x*x' Enter  # the slot takes a formula again: the editor has ended
+wait_for "2) x*x"
+keys 2 Escape Enter
+for _ in $(seq 30); do shows "2) x*x" || break; sleep 0.1; done
+expect_absent "2) x*x"
 
 # The graph view as braille art, then Esc back to the very same screen.
 pane > "$work/text.txt"
@@ -110,7 +124,7 @@ expect_absent "V E R T O L A N"
 # ---- The first frame in a default 80 x 24 pane: the notice, never the screen.
 target=small
 tmux_ new-session -d -s small -x 80 -y 24 \
-  "env TERM=tmux-256color '$binary'; echo \"exit status \$?\"; sleep 60"
+  "env LC_ALL=C.UTF-8 TERM=tmux-256color '$binary'; echo \"exit status \$?\"; sleep 60"
 wait_for "Ikkuna on liian pieni"
 wait_for "Ctrl-C lopettaa"
 shows "nyt 80 x 24" || { echo "FAIL: the notice does not name 80 x 24"; pane; exit 1; }
@@ -129,7 +143,7 @@ wait_for "exit status 0"
 # ---- The first frame in 200 x 60: black beyond the screen; the graph fills the pane.
 target=large
 tmux_ new-session -d -s large -x 200 -y 60 \
-  "env TERM=tmux-256color COLORTERM=truecolor '$binary' --graphics symbols; echo \"exit status \$?\"; sleep 60"
+  "env LC_ALL=C.UTF-8 TERM=tmux-256color COLORTERM=truecolor '$binary' --graphics symbols; echo \"exit status \$?\"; sleep 60"
 wait_for "V E R T O L A N"
 sleep 0.2
 colours=$(pane -e -N)
@@ -163,7 +177,7 @@ wait_for "exit status 0"
 target=job
 # exec: the pane's process is the shell itself, whatever the user's login shell
 # that tmux runs the command with (dash, /bin/sh of a new user, stays its parent).
-tmux_ new-session -d -s job -x 100 -y 30 "exec env -i PATH=\"\$PATH\" TERM=tmux-256color PS1='shell\$ ' bash --norc --noprofile -i"
+tmux_ new-session -d -s job -x 100 -y 30 "exec env -i PATH=\"\$PATH\" LC_ALL=C.UTF-8 TERM=tmux-256color PS1='shell\$ ' bash --norc --noprofile -i"
 wait_for 'shell$'
 keys "clear; echo before the program; '$binary'" Enter
 wait_for "V E R T O L A N"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -44,9 +46,37 @@ class terminal {
   terminal(const terminal&) = delete;
   terminal& operator=(const terminal&) = delete;
 
+  // Makes the terminal read its input in a single-byte set (as xterm -en
+  // ISO-8859-1 does) instead of UTF-8: each byte 0x80 to 0xFF is turned into
+  // the character of that set (U+FFFD where it has none) before libvterm reads it.
+  void set_encoding(const std::string& codeset) {
+    single_byte_ = true;
+    iconv_t cd = iconv_open("UTF-8", codeset.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv does not know " + codeset);
+    for (int b = 0x80; b < 0x100; ++b) {
+      char in = static_cast<char>(b), out[8];
+      char *from = &in, *to = out;
+      std::size_t from_left = 1, to_left = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      bool ok = iconv(cd, &from, &from_left, &to, &to_left) != static_cast<std::size_t>(-1);
+      high_bytes_[static_cast<std::size_t>(b - 0x80)] = ok ? std::string(out, sizeof out - to_left) : "\xef\xbf\xbd";
+    }
+    iconv_close(cd);
+  }
+
   // libvterm takes a character cut between two writes for two broken ones:
   // the bytes of a character not yet complete wait for the next feed.
   void feed(std::string_view bytes) {
+    if (single_byte_) {
+      std::string utf8;
+      for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) utf8 += c;
+        else utf8 += high_bytes_[b - 0x80];
+      }
+      vterm_input_write(vt_, utf8.data(), utf8.size());
+      return;
+    }
     std::string all = held_ + std::string(bytes);
     std::size_t complete = complete_prefix(all);
     vterm_input_write(vt_, all.data(), complete);
@@ -134,6 +164,8 @@ class terminal {
   VTerm* vt_;
   VTermScreen* screen_;
   std::string held_;  // the start of a character cut short by the last feed
+  bool single_byte_ = false;                   // input is in a single-byte set, not UTF-8
+  std::array<std::string, 128> high_bytes_{};  // the UTF-8 of its bytes 0x80 to 0xFF
   VTermScreenCallbacks callbacks_{};
 };
 
@@ -145,6 +177,8 @@ struct start_options {
   // of the terminal, under a small shell that on the job's stop takes the
   // terminal back, prints "[1]+  Stopped" and continues the job when "fg" is typed.
   bool as_job = false;
+  // The terminal's character set where it is not UTF-8 (an iconv name).
+  std::string encoding;
 };
 
 class session {
@@ -152,6 +186,7 @@ class session {
   session(std::vector<std::string> arguments, std::vector<std::string> environment, int rows, int columns,
           std::string_view shown_before = {}, start_options options = {})
       : screen(rows, columns) {
+    if (!options.encoding.empty()) screen.set_encoding(options.encoding);
     screen.feed(shown_before);
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
       if (const char* value = std::getenv(name); value != nullptr && !given(environment, name))

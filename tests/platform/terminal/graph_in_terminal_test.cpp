@@ -55,7 +55,7 @@ const headless_graph& headless() {
   return graph;
 }
 
-std::vector<std::string> environment() { return {"TERM=xterm-256color", "COLORTERM=truecolor"}; }
+std::vector<std::string> environment() { return {"TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8"}; }
 
 class GraphInTerminal : public testing::Test {
  protected:

@@ -125,8 +125,8 @@ const SequenceCase rxvt_cases[] = {
     {"ShiftDelete", "\x1b[3$", {0x5300}},
     {"CtrlHomeIgnored", "\x1b[7^", {}},
     {"CtrlShiftDeleteIgnored", "\x1b[3@", {}},
-    {"AltLeftIgnored", "\x1b\x1b[D", {}},
-    {"AltHomeIgnored", "\x1b\x1b[7~", {}},
+    {"EscThenLeftForAltLeft", "\x1b\x1b[D", {0x011B, 0x4B00}},
+    {"EscThenHomeForAltHome", "\x1b\x1b[7~", {0x011B, 0x4700}},
     {"ShiftHomeThenLetter", "\x1b[7$x", {0x4700, 0x2D78}},
 };
 
@@ -182,9 +182,6 @@ const SequenceCase character_cases[] = {
     {"NulDropped", std::string("\0x", 2), {0x2D78}},
     {"MixedWithSequences", "a\x1b[Db", {0x1E61, 0x4B00, 0x3062}},
     {"LoneEscAtEnd", "\x1b", {0x011B}},
-    {"AltLetterIgnored", "\x1b" "a", {}},
-    {"AltUmlautIgnored", "\x1b\xc3\xa4", {}},
-    {"AltBackspaceIgnored", "\x1b\x7f", {}},
     {"TwoEscs", "\x1b\x1b", {0x011B, 0x011B}},
 };
 
@@ -202,11 +199,83 @@ const SequenceCase invalid_cases[] = {
     {"UnknownFinal", "\x1b[1;5Ya", {0x1E61}},
     {"PrivateModeNoKey", "\x1b[?1049h", {}},
     {"IntermediateNoKey", "\x1b[2 qz", {0x2C7A}},
-    {"BrokenByControlByte", "\x1b[1;\ra", {0x1C0D, 0x1E61}},
-    {"UnfinishedSequenceDropped", "\x1b[1;5", {}},
+    {"BrokenByControlByteIsEscThenKeys", "\x1b[1;\ra", {0x011B, 0x1A5B, 0x0231, 0x273B, 0x1C0D, 0x1E61}},
+    {"UnfinishedSequenceIsEscThenKeys", "\x1b[1;5", {0x011B, 0x1A5B, 0x0231, 0x273B, 0x0635}},
     {"OverlongParameters", "\x1b[" + std::string(80, '1') + "~a", {0x1E61}},
     {"KeypadInAppMode", "\x1bOM\x1bOp\x1bOk", {0x1C0D, 0x0B30, 0x0D2B}},
 };
+
+// An Esc followed at once by bytes that begin no known sequence: the Esc
+// key, then exactly the keys those bytes make alone, however the bytes are
+// split across reads (tmux and screen send an Esc with the next key).
+struct EscCase {
+  const char* name;
+  std::string after;  // the bytes that follow the Esc
+};
+
+std::ostream& operator<<(std::ostream& out, const EscCase& c) { return out << c.name; }
+
+class EscThen : public testing::TestWithParam<EscCase> {};
+
+TEST_P(EscThen, IsEscThenTheKeysOfWhatFollows) {
+  const EscCase& c = GetParam();
+  std::vector<int> keys = {0x011B};
+  std::vector<int> rest = decode_whole(c.after);
+  keys.insert(keys.end(), rest.begin(), rest.end());
+  std::string bytes = "\x1b" + c.after;
+  EXPECT_EQ(decode_whole(bytes), keys) << "in one read";
+  EXPECT_EQ(decode_bytewise(bytes), keys) << "a byte a read";
+  platform::key_decoder decoder;  // the Esc, then the rest just within the wait
+  std::vector<int> split;
+  decoder.feed("\x1b", 0, split);
+  decoder.feed(c.after, platform::ESC_WAIT_MS - 1, split);
+  decoder.feed("", platform::SEQUENCE_WAIT_MS, split);
+  EXPECT_EQ(split, keys) << "split after the Esc";
+}
+
+const EscCase esc_cases[] = {
+    {"Letter", "x"},
+    {"CapitalP", "P"},
+    {"Digit", "5"},
+    {"Space", " "},
+    {"Enter", "\r"},
+    {"EnterLf", "\n"},
+    {"Tab", "\t"},
+    {"Backspace", "\x7f"},
+    {"CtrlC", "\x03"},
+    {"Esc", "\x1b"},
+    {"ThreeEscs", "\x1b\x1b"},
+    {"Umlaut", "\xc3\xa4"},
+    {"InvalidByte", "\xff" "a"},
+    {"Punctuation", "*"},
+    {"OpenBracketAlone", "["},
+    {"SS3StartAlone", "O"},
+    {"UnderscoreThenLetter", "_x"},
+    {"PThenLetter", "Px"},
+    {"ArrowKey", "\x1b[D"},
+    {"CtrlLeft", "\x1b[1;5D"},
+    {"Letters", "abc"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bytes, EscThen, testing::ValuesIn(esc_cases),
+                         [](const testing::TestParamInfo<EscCase>& p) { return std::string(p.param.name); });
+
+TEST(EscThenKnown, KnownSequencesStayOneKeyAndEscBeforeThemIsItsOwnKey) {
+  const SequenceCase cases[] = {
+      {"Esc Enter", "\x1b\r", {0x011B, 0x1C0D}},
+      {"Esc x", "\x1bx", {0x011B, 0x2D78}},
+      {"Esc Esc", "\x1b\x1b", {0x011B, 0x011B}},
+      {"arrow", "\x1b[A", {0x4800}},
+      {"application arrow", "\x1bOB", {0x5000}},
+      {"Ctrl-Right", "\x1b[1;5C", {0x7400}},
+      {"Esc then Home", "\x1b\x1b[1~", {0x011B, 0x4700}},
+      {"Esc [ then Enter", "\x1b[\r", {0x011B, 0x1A5B, 0x1C0D}},
+  };
+  for (const SequenceCase& c : cases) {
+    EXPECT_EQ(decode_whole(c.bytes), c.keys) << c.name;
+    EXPECT_EQ(decode_bytewise(c.bytes), c.keys) << c.name;
+  }
+}
 
 std::string case_name(const testing::TestParamInfo<SequenceCase>& info) {
   std::string name;
@@ -246,9 +315,17 @@ TEST(KeyDecoderTiming, EscIsToldApartByTheSilenceAfterIt) {
       {"sequence split across reads", {{"\x1b[1;", 0, {}}, {"5D", 5, {0x7300}}}},
       {"UTF-8 split across reads", {{"\xc3", 0, {}}, {"\xa4", 5, {0x2884}}}},
       {"pauses add up", {{"\x1b", 0, {}}, {"", 15, {}}, {"", 15, {0x011B}}}},
-      {"unfinished sequence dropped whole",
-       {{"\x1b[1;5", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {}}, {"a", 0, {0x1E61}}}},
-      {"Esc Esc then a sequence is Alt", {{"\x1b\x1b", 0, {}}, {"[C", 5, {}}}},
+      {"unfinished sequence: Esc, then its bytes as keys",
+       {{"\x1b[1;5", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {0x011B, 0x1A5B, 0x0231, 0x273B, 0x0635}}}},
+      {"Esc Esc then a sequence: Esc, then the sequence's key",
+       {{"\x1b\x1b", 0, {0x011B}}, {"[C", 5, {0x4D00}}}},
+      {"Esc and P at once: Esc, then P after the wait",
+       {{"\x1bP", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {0x011B, 0x1950}}}},
+      {"cursor style answer cut short: dropped, never Esc and P",
+       {{"\x1bP1$r2", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {}}, {"a", 0, {0x1E61}}}},
+      {"device attributes answer cut short: dropped",
+       {{"\x1b[?1;", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {}}, {"a", 0, {0x1E61}}}},
+      {"kitty answer cut short: dropped", {{"\x1b_Gi=1;O", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {}}}},
   };
   for (const TimingCase& c : cases) {
     platform::key_decoder decoder;
@@ -334,6 +411,63 @@ TEST(KeyDecoderAnswers, DeviceAttributesAnswersAreCounted) {
   decoder.feed("c", 0, keys);
   EXPECT_EQ(decoder.answers().device_attributes_count, 2);
   EXPECT_TRUE(keys.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyDecoderAnswers, CursorStyleAnswerIsRecordedAndIsNoKey) {
+  struct StyleCase {
+    std::string bytes;
+    bool answered;
+    int style;
+  };
+  const StyleCase cases[] = {
+      {"\x1bP1$r6 q\x1b\\", true, 6},   // xterm: a steady bar
+      {"\x1bP1$r2 q\x1b\\", true, 2},   // a steady block
+      {"\x1bP1$r q\x1b\\", true, -1},   // no number: no style to give back
+      {"\x1bP0$r\x1b\\", true, -1},     // the terminal does not know the request
+      {"\x1bP1$r0 q\x07", true, 0},     // ended by BEL
+      {"\x1bP1$r1;2m\x1b\\", true, -1}, // the answer to another request
+  };
+  for (const StyleCase& c : cases) {
+    platform::key_decoder decoder;
+    std::vector<int> keys;
+    decoder.feed(c.bytes + "a", 0, keys);
+    EXPECT_EQ(keys, std::vector<int>{0x1E61}) << c.bytes.substr(1) << ": only the a is a key";
+    EXPECT_EQ(decoder.answers().cursor_style_answered, c.answered) << c.bytes.substr(1);
+    EXPECT_EQ(decoder.answers().cursor_style, c.style) << c.bytes.substr(1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyDecoderSingleByteSet, ReadsTypedBytesAsTheSetsCharacters) {
+  struct SetCase {
+    const char* codeset;
+    std::string bytes;
+    std::vector<int> keys;
+  };
+  const SetCase cases[] = {
+      {"ISO-8859-1", "\xe4\xf6\xc4\xd6", {0x2884, 0x2794, 0x288E, 0x2799}},  // ä ö Ä Ö
+      {"ISO-8859-1", "\x1b\xe4", {0x011B, 0x2884}},                          // Esc, then ä
+      {"ISO-8859-1", "\xa4x", {0x2D78}},             // ¤ has no code page 437 form
+      {"ISO-8859-1", "\x9b" "A", {0x1E41}},          // a C1 byte is no character
+      {"ISO-8859-1", "\x1b[D", {0x4B00}},            // sequences as ever
+      {"ISO-8859-15", "\xe5\xa4", {0x1A86}},         // å, and € without a form
+      {"ANSI_X3.4-1968", "\xe4" "a", {0x1E61}},      // no byte beyond ASCII is a character
+  };
+  for (const SetCase& c : cases) {
+    platform::key_decoder decoder;
+    decoder.read_high_bytes_as(platform::terminal_charset::named(c.codeset).typed());
+    std::vector<int> keys;
+    decoder.feed(c.bytes, 0, keys);
+    decoder.feed("", platform::SEQUENCE_WAIT_MS, keys);
+    EXPECT_EQ(keys, c.keys) << c.codeset << ", " << c.bytes.substr(1);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "emulator.h"
 #include "platform/cp437.h"
@@ -167,30 +169,67 @@ TEST(ScreenWriterLinuxConsole, CursorStylesInTheConsolesOwnSequences) {
   EXPECT_EQ(out.find(" q"), std::string::npos) << "the console would print DECSCUSR's final byte";
 }
 
-TEST(SizeNotice, NamesTheSizeNeededInLinesThatFit) {
+// The rows of the terminal, trailing blanks cut, the empty ones left out.
+std::vector<std::string> shown_lines(const emulator::terminal& t, int rows) {
+  std::vector<std::string> lines;
+  for (int row = 0; row < rows; ++row) {
+    std::string line = t.row_text(row);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string words;
+  for (const std::string& line : lines) words += (words.empty() ? "" : " ") + line;
+  return words;
+}
+
+TEST(SizeNotice, NamesTheSizeNeededInFinnishThenEnglishInLinesThatFit) {
   struct NoticeCase {
     int columns, rows;
   };
-  const NoticeCase cases[] = {{79, 25}, {60, 20}, {20, 10}, {12, 24}, {80, 3}};
+  const NoticeCase cases[] = {{79, 25}, {80, 24}, {60, 20}, {20, 10}, {12, 24}, {80, 3}};
   for (const NoticeCase& c : cases) {
     emulator::terminal t(c.rows, c.columns);
     t.feed("leftover text from before");
     std::string out;
     platform::append_size_notice(c.columns, c.rows, platform::colour_depth::direct, out);
     t.feed(out);
-    std::string words;
-    for (int row = 0; row < c.rows; ++row) {
-      std::string line = t.row_text(row);
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      if (!line.empty()) words += (words.empty() ? "" : " ") + line;
-    }
     std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
-    std::string sentence = "Ikkuna on liian pieni: tarvitaan 80 x 25, nyt " + size + ". Ctrl-C lopettaa.";
-    EXPECT_EQ(words, sentence) << "the notice, nothing else and no word cut, in " << size;
+    std::string finnish = "Ikkuna on liian pieni: tarvitaan 80 x 25, nyt " + size + ". Ctrl-C lopettaa.";
+    std::string english = "The window is too small: VERTOLAN needs 80 x 25, this one is " + size + ". Ctrl-C quits.";
+    std::vector<std::string> lines = shown_lines(t, c.rows);
+    EXPECT_EQ(joined(lines), finnish + " " + english) << "the notice, nothing else and no word cut, in " << size;
+    for (const std::string& line : lines) EXPECT_LE(line.size(), static_cast<std::size_t>(c.columns)) << line;
+    auto english_start = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& line) { return line.rfind("The window", 0) == 0; });
+    ASSERT_NE(english_start, lines.end()) << "the English sentence starts a line of its own in " << size;
+    EXPECT_EQ(joined({lines.begin(), english_start}), finnish);
     EXPECT_FALSE(t.cursor_visible);
     for (int row = 0; row < c.rows; ++row)
       for (int column = 0; column < c.columns; ++column)
         ASSERT_EQ(t.colour(row, column, true), 0x000000) << "background at " << row << ", " << column;
+  }
+}
+
+TEST(SizeNotice, CutsAtAWordWhereTheTerminalIsTooNarrowOrTooLow) {
+  struct CutCase {
+    int columns, rows;
+    std::vector<std::string> lines;
+  };
+  const CutCase cases[] = {
+      {80, 1, {"Ikkuna on liian pieni: tarvitaan 80 x 25, nyt 80 x 1. Ctrl-C lopettaa."}},
+      {30, 2, {"Ikkuna on liian pieni:", "tarvitaan 80 x 25, nyt 30 x 2."}},
+      {5, 3, {"Ikkun", "on", "liian"}},
+  };
+  for (const CutCase& c : cases) {
+    emulator::terminal t(c.rows, c.columns);
+    std::string out;
+    platform::append_size_notice(c.columns, c.rows, platform::colour_depth::direct, out);
+    t.feed(out);
+    EXPECT_EQ(shown_lines(t, c.rows), c.lines) << c.columns << " x " << c.rows;
   }
 }
 
@@ -200,13 +239,17 @@ TEST(BlackTerminal, EveryCellBlackWhateverTheTheme) {
     bool text_follows;
   };
   const FillCase cases[] = {{25, 80, false}, {25, 80, true}, {24, 80, false}, {40, 100, true}, {60, 200, false}};
-  for (const FillCase& c : cases) {
+  for (const FillCase& c : cases) for (bool erase_fills : {true, false}) {
     emulator::terminal t(c.rows, c.columns);
     t.set_default_colours(0x202020, 0xFFFFDD);
     t.feed("\x1b[1;1Htop row");
     std::string out;
-    platform::append_black_terminal(c.columns, c.rows, platform::colour_depth::xterm256, out, c.text_follows);
+    platform::append_black_terminal(c.columns, c.rows, platform::colour_depth::xterm256, out, c.text_follows,
+                                    erase_fills);
     t.feed(out);
+    if (erase_fills) {
+      EXPECT_LT(out.size(), 40u) << "one erase in black, whatever the size";
+    }
     for (int row = 0; row < c.rows; ++row)
       for (int column = 0; column < c.columns; ++column) {
         bool left_to_text = c.text_follows && row < 25 && column < 80;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ expected_screen screen_after(const std::string& script, expected_cursor* cursor 
 expected_screen main_screen() { return screen_after(""); }
 
 std::vector<std::string> environment(const char* term, const char* colorterm = nullptr) {
-  std::vector<std::string> env = {std::string("TERM=") + term};
+  std::vector<std::string> env = {std::string("TERM=") + term, "LANG=C.UTF-8"};
   if (colorterm != nullptr) env.push_back(std::string("COLORTERM=") + colorterm);
   return env;
 }
@@ -111,14 +112,21 @@ class ProgramInTerminal : public testing::Test {
     EXPECT_EQ(now.c_cflag, s->modes_before.c_cflag);
     EXPECT_EQ(now.c_lflag, s->modes_before.c_lflag);
     for (int i = 0; i < NCCS; ++i) EXPECT_EQ(now.c_cc[i], s->modes_before.c_cc[i]) << "control character " << i;
-    // The user's own cursor style (DECSCUSR 0) is the last style set.
-    std::size_t user_style = s->output.rfind("\x1b[0 q");
+    // The user's own cursor style, as the terminal answered it, is the last one set.
+    EXPECT_EQ(s->screen.cursor_shape, user_cursor_shape);
+    EXPECT_EQ(s->screen.cursor_blink, user_cursor_blink);
+    std::size_t user_style = s->output.rfind(user_cursor_style);
     ASSERT_NE(user_style, std::string::npos);
     for (const char* ours : {"\x1b[2 q", "\x1b[4 q"}) {
       std::size_t last = s->output.rfind(ours);
       EXPECT_TRUE(last == std::string::npos || last < user_style) << "style " << ours + 1 << " after the give-back";
     }
   }
+
+  // The user's cursor style before the program: the emulator's blinking block unless a test sets another.
+  int user_cursor_shape = VTERM_PROP_CURSORSHAPE_BLOCK;
+  bool user_cursor_blink = true;
+  std::string user_cursor_style = "\x1b[1 q";
 
   expected_screen expected = main_screen();
   std::unique_ptr<emulator::session> s;
@@ -225,6 +233,40 @@ TEST_F(ProgramInTerminal, QuitGivesTheTerminalBackAsItWas) {
   expect_terminal_given_back("prompt$ before");
 }
 
+TEST_F(ProgramInTerminal, UsersOwnCursorStyleComesBackAtTheEnd) {
+  struct StyleCase {
+    const char* set;  // DECSCUSR the user's shell left
+    int shape;
+    bool blink;
+    int signal_number;  // how the program ends: by a signal, or 0 for P
+  };
+  const StyleCase cases[] = {
+      {"\x1b[6 q", VTERM_PROP_CURSORSHAPE_BAR_LEFT, false, 0},
+      {"\x1b[5 q", VTERM_PROP_CURSORSHAPE_BAR_LEFT, true, SIGTERM},
+      {"\x1b[3 q", VTERM_PROP_CURSORSHAPE_UNDERLINE, true, SIGHUP},
+  };
+  for (const StyleCase& c : cases) {
+    SCOPED_TRACE(c.set + 1);
+    user_cursor_shape = c.shape;
+    user_cursor_blink = c.blink;
+    user_cursor_style = c.set;
+    start(environment("xterm-256color"), std::string(c.set) + "prompt$ before\r\n");
+    s->type("1sin");  // the field's cursor: underline, steady
+    ASSERT_TRUE(s->wait_until([&] { return s->screen.cursor_visible; }));
+    s->settle();
+    ASSERT_EQ(s->screen.cursor_shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+    if (c.signal_number != 0) {
+      s->signal(c.signal_number);
+    } else {
+      s->type("\x1b\r");  // the field emptied and left
+      ASSERT_TRUE(s->wait_until([&] { return !s->screen.cursor_visible; }));
+      s->type("p");
+    }
+    s->wait_exit();
+    expect_terminal_given_back("prompt$ before");
+  }
+}
+
 TEST_F(ProgramInTerminal, EndingSignalsGiveTheTerminalBackWhateverIsShowing) {
   struct State {
     const char* name;
@@ -241,7 +283,7 @@ TEST_F(ProgramInTerminal, EndingSignalsGiveTheTerminalBackWhateverIsShowing) {
   for (const State& state : states) {
     for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGABRT}) {
       SCOPED_TRACE(std::string(state.name) + ", " + strsignal(signal_number));
-      start({"TERM=xterm-256color", "COLORTERM=truecolor"}, "prompt$ before\r\n");
+      start(environment("xterm-256color", "truecolor"), "prompt$ before\r\n");
       s->type(state.keys);
       ASSERT_TRUE(s->wait_until([&] { return state.showing(*s); }));
       s->settle();
@@ -352,6 +394,35 @@ TEST(ProgramInTerminalStartUp, RefusalIsPrintedOnTheGivenBackTerminal) {
 }  // namespace
 
 namespace {
+
+// A terminal that cannot place the cursor: one line naming the ways out,
+// exit 1, and not one byte of control sequences.
+TEST(ProgramInTerminalStartUp, TerminalWithoutCursorAddressingIsRefusedInOneLine) {
+  // An installed entry without cursor addressing under a name of its own.
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vertolan-glass-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "g");
+  std::filesystem::path dumb = "/lib/terminfo/d/dumb";  // ncurses-base; /usr/share where /lib is not merged
+  if (!std::filesystem::exists(dumb)) dumb = "/usr/share/terminfo/d/dumb";
+  std::filesystem::copy_file(dumb, folder / "g" / "glass");
+  const std::vector<std::string> environments[] = {
+      {"TERM=dumb"},
+      {"TERM=glass", "TERMINFO=" + folder.string()},
+  };
+  for (const std::vector<std::string>& env : environments) {
+    SCOPED_TRACE(env[0]);
+    emulator::session s({VERTOLAN_BINARY}, env, 25, 80, "prompt$ before\r\n");
+    int status = s.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(s.output.find('\x1b'), std::string::npos) << "control sequences sent: " << s.output;
+    ASSERT_EQ(s.output.find('\n'), s.output.size() - 1) << "one line: " << s.output;
+    EXPECT_NE(s.output.find("cannot move the cursor"), std::string::npos) << s.output;
+    EXPECT_NE(s.output.find("--keys"), std::string::npos) << s.output;
+    EXPECT_NE(s.output.find("--window"), std::string::npos) << s.output;
+    EXPECT_EQ(s.unread_input(), 0);
+  }
+  std::filesystem::remove_all(folder);
+}
 
 TEST(ProgramInTerminalStartUp, LateAnswerToTheTerminalQueryIsNotLeftForTheShell) {
   emulator::session s({VERTOLAN_BINARY, "--adapter", "cga"}, environment("xterm-256color"), 25, 80);
@@ -496,7 +567,7 @@ class EndingSignal : public ProgramInTerminal, public testing::WithParamInterfac
 // The sanitizers would catch the crash signals themselves and end the
 // program by an exit: here, as for any user, they are left to the program.
 std::vector<std::string> environment_without_sanitizer_handlers() {
-  std::vector<std::string> env = {"TERM=xterm-256color", "COLORTERM=truecolor"};
+  std::vector<std::string> env = {"TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8"};
   const char* own = ":handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0";
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
     const char* value = std::getenv(name);
@@ -646,5 +717,105 @@ TEST(StopAndContinueUnseen, ContinueAfterSigstopRedrawsAndSetsRawModeAgain) {
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+}  // namespace
+
+// ---------------------------------------------------------------- Character sets
+
+namespace {
+
+struct locale_case {
+  const char* name;
+  const char* lang;      // the user's LANG
+  const char* encoding;  // the terminal's set, as iconv names it
+  bool latin1;           // ä and ö are in the set
+};
+
+void PrintTo(const locale_case& c, std::ostream* os) { *os << c.name; }
+
+class TerminalCharacterSet : public testing::TestWithParam<locale_case> {
+ protected:
+  // The program in a 100 x 30 terminal reading and writing the locale's set.
+  std::unique_ptr<emulator::session> start(std::vector<std::string> arguments = {}) {
+    emulator::start_options options;
+    options.encoding = GetParam().encoding;
+    arguments.insert(arguments.begin(), VERTOLAN_BINARY);
+    return std::make_unique<emulator::session>(
+        arguments, std::vector<std::string>{"TERM=xterm-256color", std::string("LANG=") + GetParam().lang}, 30, 100,
+        std::string_view{}, options);
+  }
+
+  // A row of the headless screen as this terminal shows it: ä and ö lose
+  // their dots where the set has none.
+  std::string in_set(std::string row) const {
+    if (GetParam().latin1) return row;
+    for (auto [from, to] : {std::pair{"ä", "a"}, {"ö", "o"}, {"Ä", "A"}, {"Ö", "O"}})
+      for (std::size_t at; (at = row.find(from)) != std::string::npos;) row.replace(at, std::string(from).size(), to);
+    return row;
+  }
+};
+
+TEST_P(TerminalCharacterSet, MainScreenInTheSetEightyCellsWideCellForCell) {
+  const locale_case& c = GetParam();
+  expected_screen expected = main_screen();
+  auto s = start();
+  ASSERT_TRUE(s->wait_until([&] { return s->screen.row_text(0, 0, 80) == expected.rows[0]; }));
+  s->settle();
+  for (int row = 0; row < 25; ++row) {
+    EXPECT_EQ(s->screen.row_text(row, 0, 80), in_set(expected.rows[static_cast<std::size_t>(row)])) << "row " << row + 1;
+    EXPECT_EQ(s->screen.row_text(row, 80, 100), std::string(20, ' ')) << "row " << row + 1 << " runs over the edge";
+  }
+  // A few cells byte for byte: the texts with ä and ö in the set's own bytes.
+  const char* bytes_latin1[] = {"Piirr\xe4 jopa seitsem\xe4n", "yt\xe4 kuvaajat", "yht\xe4l\xf6\xe4"};
+  const char* bytes_ascii[] = {"Piirra jopa seitseman", "yta kuvaajat", "yhtaloa"};
+  for (const char* text : c.latin1 ? bytes_latin1 : bytes_ascii)
+    EXPECT_NE(s->output.find(text), std::string::npos) << text;
+  EXPECT_EQ(s->output.find("\xc3"), std::string::npos) << "UTF-8 sent to a terminal that does not read it";
+  if (!c.latin1) {
+    for (char b : s->output) ASSERT_LT(static_cast<unsigned char>(b), 0x80) << "a byte beyond ASCII";
+  }
+}
+
+TEST_P(TerminalCharacterSet, TypedBytesAreReadInTheSet) {
+  const locale_case& c = GetParam();
+  auto s = start();
+  ASSERT_TRUE(s->wait_until([&] { return s->screen.row_text(0).find("V E R T O L A N") != std::string::npos; }));
+  s->type("1");
+  s->type("\xe4\xf6+b");  // ä ö in Latin-1, nothing in ASCII
+  std::string want = c.latin1 ? "1) äö+b" : "1) +b";
+  EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(5).find(want) != std::string::npos; }))
+      << s->screen.row_text(5);
+  s->type("\x1b\r");
+  s->type("p");
+  int status = s->wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_P(TerminalCharacterSet, GraphIsPlainCharactersWhereTheSetHasNoBraille) {
+  auto s = start({"--graphics", "symbols"});
+  ASSERT_TRUE(s->wait_until([&] { return s->screen.row_text(0).find("V E R T O L A N") != std::string::npos; }));
+  s->type("1x\rN");
+  ASSERT_TRUE(s->wait_until([&] { return s->screen.row_text(0).find("V E R T O L A N") == std::string::npos; }));
+  s->settle();
+  int lit = 0;
+  for (int row = 0; row < 30; ++row)
+    for (int column = 0; column < 100; ++column) {
+      std::uint32_t ch = s->screen.cell(row, column).chars[0];
+      ASSERT_TRUE(ch == 0 || ch == ' ' || ch == '#') << "cell " << row << ", " << column << " is U+" << std::hex << ch;
+      lit += ch == '#';
+    }
+  EXPECT_GT(lit, 100) << "the axes and the curve";
+  EXPECT_EQ(s->output.find("\xe2\xa0"), std::string::npos) << "braille sent";
+}
+
+const locale_case locale_cases[] = {
+    {"Latin1", "fi_FI.ISO-8859-1", "ISO-8859-1", true},
+    {"Latin9", "fi_FI.ISO-8859-15@euro", "ISO-8859-15", true},
+    {"Ascii", "C", "ANSI_X3.4-1968", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Locales, TerminalCharacterSet, testing::ValuesIn(locale_cases),
+                         [](const testing::TestParamInfo<locale_case>& p) { return p.param.name; });
 
 }  // namespace
