@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <iterator>
 
 #include "console/console_helpers.h"
 #include "console/line_editor.h"
@@ -18,6 +19,23 @@
 namespace {
 
 inline constexpr int TEXT_COLUMN = 12;
+
+// The slot being edited and its formula from before: a link taken in the
+// middle of an edit keeps that formula.
+int edited_slot = -1;
+char edited_slot_old_text[FORMULA_WIDTH + 1];
+
+// Marks slot i as under edit for as long as it lives.
+class edit_in_progress {
+ public:
+  explicit edit_in_progress(const function_slot& slot, int i) {
+    std::copy(std::begin(slot.text), std::end(slot.text), std::begin(edited_slot_old_text));
+    edited_slot = i;
+  }
+  ~edit_in_progress() { edited_slot = -1; }
+  edit_in_progress(const edit_in_progress&) = delete;
+  edit_in_progress& operator=(const edit_in_progress&) = delete;
+};
 
 int slot_row(int i) { return i + 6; }
 
@@ -66,6 +84,7 @@ void edit_formula(int i) {
   assert(i >= 0 && i < SLOT_COUNT);
   if (i < 0 || i >= SLOT_COUNT) return;
   function_slot& slot = slots[i];
+  edit_in_progress marked(slot, i);
   slot.recompute = 1;
   if (slot.tree != nullptr) {
     free_tree(slot.tree);
@@ -82,3 +101,5 @@ void edit_formula(int i) {
     if (slot.tree != nullptr) return;
   }
 }
+
+const char* text_before_edit(int i) { return i == edited_slot ? edited_slot_old_text : nullptr; }

@@ -5,3 +5,7 @@
 // row until it holds a formula that builds or nothing; the slot invariants
 // hold on return.
 void edit_formula(int i);
+
+// While slot i is being edited, the text it held when the edit began ("" for
+// a slot that was empty); otherwise none.
+const char* text_before_edit(int i);

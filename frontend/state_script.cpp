@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "frontend/coordinate_window.h"
+#include "frontend/formula_entry.h"
 #include "frontend/number_field.h"
 #include "frontend/state.h"
 #include "platform/cp437.h"
@@ -67,8 +68,31 @@ std::string whole_mantissa(int precision, double value) {
   return exponent == 0 ? mantissa : mantissa + "e" + std::to_string(exponent);
 }
 
+// "0.5" as ".5", "-0.5" as "-.5": the field reads them alike, and the cell
+// saved holds one more digit.
+std::string without_leading_zero(std::string text) {
+  std::size_t zero = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.compare(zero, 2, "0.") == 0) text.erase(zero, 1);
+  return text;
+}
+
+using text_form = std::string (*)(std::string);
+
+std::string as_written(std::string text) { return text; }
+
 void keep_if_shorter(std::string& best, const std::string& candidate, double value) {
   if ((best.empty() || candidate.size() < best.size()) && reads_back(candidate, value)) best = candidate;
+}
+
+// The shortest text of value that reads back exactly, each candidate in form.
+std::string shortest_exact_text(double value, text_form form) {
+  std::string best;
+  for (int precision = 1; precision <= MAX_DIGITS; ++precision) {
+    keep_if_shorter(best, form(formatted("%.*g", precision, value)), value);
+    keep_if_shorter(best, form(formatted("%.*e", precision - 1, value)), value);
+    keep_if_shorter(best, form(whole_mantissa(precision - 1, value)), value);
+  }
+  return best;
 }
 
 std::string number_keys(double value) { return "<Esc>" + exact_number_text(value, COORDINATE_FIELD_WIDTH) + "<Enter>"; }
@@ -88,16 +112,15 @@ bool default_window() {
 }  // namespace
 
 std::string exact_number_text(double value, int width) {
-  std::string best;
-  for (int precision = 1; precision <= MAX_DIGITS; ++precision) {
-    keep_if_shorter(best, formatted("%.*g", precision, value), value);
-    keep_if_shorter(best, formatted("%.*e", precision - 1, value), value);
-    keep_if_shorter(best, whole_mantissa(precision - 1, value), value);
-  }
+  // "0.5" reads better than ".5"; the zero goes only where the field needs
+  // its cell for a digit.
+  std::string best = shortest_exact_text(value, as_written);
   if (static_cast<int>(best.size()) <= width) return best;
+  std::string shorter = shortest_exact_text(value, without_leading_zero);
+  if (static_cast<int>(shorter.size()) <= width) return shorter;
   // No exact text fits the field: the nearest that does.
   for (int precision = MAX_DIGITS; precision >= 1; --precision) {
-    std::string near = formatted("%.*g", precision, value);
+    std::string near = without_leading_zero(formatted("%.*g", precision, value));
     if (static_cast<int>(near.size()) <= width) return near;
   }
   return best;
@@ -107,9 +130,10 @@ std::string script_recreating_state() {
   std::string script;
   for (int i = 0; i < SLOT_COUNT; ++i) {
     // A slot being edited has no tree, and its text is the field as typed so
-    // far: only accepted formulas are typed.
-    if (slots[i].tree == nullptr) continue;
-    script += std::to_string(i + 1) + "<Esc>" + typed(slots[i].text) + "<Enter>";
+    // far: it counts with the formula it held before the edit.
+    const char* text = slots[i].tree != nullptr ? slots[i].text : text_before_edit(i);
+    if (text == nullptr || text[0] == '\0') continue;
+    script += std::to_string(i + 1) + "<Esc>" + typed(text) + "<Enter>";
   }
   if (!default_window() && window_can_be_typed())
     script += "K" + number_keys(view_window.x_min) + number_keys(view_window.x_max) +

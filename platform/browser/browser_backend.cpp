@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/browser/dom_keys.h"
+#include "platform/cp437.h"
 #include "platform/key_script.h"
 #include "platform/pixel_view.h"
+#include "platform/screen_state.h"
 #include "platform/state_link.h"
 #include "platform/text_picture.h"
 
@@ -30,6 +32,12 @@ EM_JS(void, page_show, (const std::uint8_t* lit, const std::uint8_t* dark, int w
 EM_ASYNC_JS(int, page_next_key, (), { return await Module.vertolanPage.nextKey(); });
 
 EM_JS(void, page_set_link, (const char* script), { Module.vertolanPage.setLink(UTF8ToString(script)); });
+
+// The text screen's rows (UTF-8, one a line) for the page's text copy, and
+// whether the graphics screen hides them.
+EM_JS(void, page_screen_text, (const char* rows, int graphics), {
+  Module.vertolanPage.screenText(UTF8ToString(rows), graphics !== 0);
+});
 
 EM_JS(void, page_notice, (const char* text), { Module.vertolanPage.notice(UTF8ToString(text)); });
 
@@ -93,6 +101,31 @@ void show_steady_picture() {
   page_show(bytes_of(rgba), bytes_of(rgba), dark.width, dark.height, 0);
 }
 
+// The 25 rows of the text screen as Unicode, without their trailing blanks,
+// one a line.
+std::string text_screen_rows() {
+  constexpr int COLUMNS = 80, ROWS = 25;
+  const text_screen_state& screen = text_screen();
+  std::string rows;
+  for (int row = 0; row < ROWS; ++row) {
+    std::string bytes;
+    for (int column = 0; column < COLUMNS; ++column)
+      bytes += static_cast<char>(screen.cells[static_cast<std::size_t>((row * COLUMNS + column) * 2)]);
+    while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) bytes.pop_back();
+    for (char& c : bytes)
+      if (c == '\0') c = ' ';  // a blank cell, not the end of the row
+    rows += cp437::to_utf8(bytes);
+    if (row + 1 < ROWS) rows += '\n';
+  }
+  return rows;
+}
+
+// What a screen reader is given at every wait: the text rows, and the link.
+void tell_page_the_state() {
+  page_screen_text(text_screen_rows().c_str(), framebuffer().graphics_showing ? 1 : 0);
+  page_set_link(state_script().c_str());
+}
+
 class browser_backend final : public backend {
  public:
   explicit browser_backend(std::vector<int> start_keys) : start_keys_(std::move(start_keys)) {}
@@ -100,7 +133,7 @@ class browser_backend final : public backend {
   int wait_key() override {
     if (next_start_key_ < start_keys_.size()) return start_keys_[next_start_key_++];
     show_blinking_picture();
-    page_set_link(state_script().c_str());
+    tell_page_the_state();
     return page_next_key();
   }
 
@@ -136,6 +169,8 @@ std::vector<int> page_start_keys() {
 }
 
 void end_on_page(int code, const std::string& message) {
+  // Starting again starts with the formulas of this moment.
+  page_set_link(state_script().c_str());
   page_ended(code, message.c_str());
   page_wait_for_ever();
   std::abort();  // never reached: the wait does not end

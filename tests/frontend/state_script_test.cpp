@@ -96,6 +96,27 @@ TEST_F(StateScript, InTheMiddleOfADialogueOnlyWhatIsInForceIsTyped) {
        "<Enter><Enter>"});
 }
 
+// A link taken while a slot is edited, even while the edit is refused, keeps
+// the formula the slot held; the edit counts once it is accepted.
+TEST_F(StateScript, ASlotBeingEditedCountsWithItsTextFromBeforeTheEdit) {
+  const std::string both = "1<Esc>sin(x)<Enter>2<Esc>cos(x)<Enter>";
+  run({"1sin(x)<Enter>2cos(x)<Enter>1<End>+1",
+       [&] { EXPECT_EQ(script_recreating_state(), both); },
+       "<Esc>",
+       [&] { EXPECT_EQ(script_recreating_state(), both) << "the field emptied"; },
+       "x+<Enter>",
+       [&] { EXPECT_EQ(script_recreating_state(), both) << "the formula refused"; },
+       "<Esc>x+1<Enter>",
+       [] { EXPECT_EQ(script_recreating_state(), "1<Esc>x+1<Enter>2<Esc>cos(x)<Enter>"); },
+       "2<Esc><Enter>",
+       [] { EXPECT_EQ(script_recreating_state(), "1<Esc>x+1<Enter>") << "slot 2 emptied"; }});
+}
+
+TEST_F(StateScript, NineDecimalsOfAWindowValueComeBackInTheTenCells) {
+  expect_recreated_after("K<Esc>.123456789<Enter><Enter><Esc>-.12345678<Enter><Enter>");
+  EXPECT_EQ(script_recreating_state(), "K<Esc>.123456789<Enter><Esc>8<Enter><Esc>-.12345678<Enter><Esc>6<Enter>");
+}
+
 // Texts of the field's 10 cells read back exactly with at most 10 characters.
 TEST(ExactNumberText, GivesTheShortestTextThatReadsBackExactly) {
   struct Case {
@@ -109,6 +130,19 @@ TEST(ExactNumberText, GivesTheShortestTextThatReadsBackExactly) {
       {123456789.0, "123456789"}, {2.5e-5, "25e-6"},
   };
   for (const Case& c : cases) EXPECT_EQ(exact_number_text(c.value, 40), c.text) << c.value;
+}
+
+// The leading zero goes only where the field needs its cell for a digit.
+TEST(ExactNumberText, DropsTheLeadingZeroOnlyToFit) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.5, "0.5"},           {-0.25, "-0.25"},          {0.12345678, "0.12345678"},
+      {0.123456789, ".123456789"}, {-0.12345678, "-.12345678"}, {-0.123456789, "-.12345679"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(exact_number_text(c.value, 10), c.text) << c.value;
 }
 
 TEST(ExactNumberText, AnyTextOfTenCellsComesBackInTenCells) {

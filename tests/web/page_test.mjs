@@ -41,8 +41,8 @@ function startServer() {
 
 // The README's one-line server, on a free port: resolves to the child and its
 // address once it serves.
-function startReadmeServer() {
-  const child = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", pageDir, "0"],
+function startReadmeServer(directory = pageDir) {
+  const child = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", directory, "0"],
                       { stdio: ["ignore", "pipe", "ignore"] });
   return new Promise((resolve, reject) => {
     child.on("error", reject);
@@ -125,7 +125,10 @@ async function openPage(fragment = "") {
   const page = await browser.newPage();
   page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
   page.on("console", (message) => {
-    if (!message.text.startsWith("Canvas2D:")) console.log(`  page console: ${message.text}`);
+    // The icons come from the program's own build of them; a page folder
+    // without them still works and installs.
+    if (!message.text.startsWith("Canvas2D:") && !/icon|404/.test(message.text))
+      console.log(`  page console: ${message.text}`);
   });
   await page.goto(`${base}/${fragment}`);
   await waitForProgram(page);
@@ -193,6 +196,28 @@ function expectCursor(lit, snap, column, row, first, last) {
 // ---------------------------------------------------------------------------
 // Cases
 // ---------------------------------------------------------------------------
+
+// The key script of the page's address (its #keys= link), decoded.
+async function addressScript(page) {
+  const href = await page.evaluate(() => location.href);
+  const at = href.indexOf("#keys=");
+  return at < 0 ? "" : decodeURIComponent(href.slice(at + 6));
+}
+
+// The names and values of the accessibility tree's nodes under the node
+// whose properties include live = polite, and of the whole tree.
+async function accessibleTexts(page) {
+  const { nodes } = await page.send("Accessibility.getFullAXTree");
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const textUnder = (node) => [node.name?.value ?? "", ...(node.childIds ?? []).map((id) => byId.get(id))
+    .filter(Boolean).map(textUnder)].join(" ");
+  const live = nodes.find((n) => (n.properties ?? []).some((p) => p.name === "live" && p.value.value === "polite"));
+  return { all: nodes.map((n) => n.name?.value ?? "").join("\n"), live: live ? textUnder(live) : null };
+}
+
+async function noteOf(page) {
+  return page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
+}
 
 const SEVEN = "1sin(x)<Enter>23*cos(x)<Enter>3x^2/4-3<Enter>4x/2<Enter>5e^(x/4)-2<Enter>62*sin(2*x)<Enter>74/x<Enter>";
 
@@ -275,7 +300,7 @@ const cases = {
       window.prevented = [];
       window.addEventListener("keydown", (e) => window.prevented.push(`${e.key}:${e.defaultPrevented}`));
     });
-    await type(page, "<Tab><F5><C-a><BS>");
+    await type(page, "<F5><C-a><BS>");
     // Ctrl held down, then = pressed: keys with Ctrl held carry no text.
     const control = { key: "Control", code: "ControlLeft", windowsVirtualKeyCode: 17, location: 1 };
     const equal = { key: "=", code: "Equal", windowsVirtualKeyCode: 187, modifiers: 2 };
@@ -285,7 +310,7 @@ const cases = {
     await page.dispatchKey("keyUp", { ...control, modifiers: 0 });
     const got = (await page.evaluate(() => window.prevented.join(" ")));
     // Ctrl-= (zoom) is the browser's: the program has no such key.
-    const want = "Tab:true F5:true a:true Backspace:true Control:false =:false";
+    const want = "F5:true a:true Backspace:true Control:false =:false";
     if (got !== want) throw new Error(`keydown events: ${got}`);
   },
   "a waiting page draws nothing but the cursor's blink": async () => {
@@ -329,16 +354,155 @@ const cases = {
     const refused = await page.evaluate(() => [Module._vertolan_picture_png(9), Module._vertolan_picture_png_size()]);
     if (refused[0] !== 0 || refused[1] !== 0) throw new Error(`scale 9 gave ${refused}`);
   },
-  "P ends the program; the page offers to start again": async () => {
+  "P ends the program; Start again starts with its formulas, Start empty without": async () => {
     const page = await openPage();
     await type(page, "1x<Enter>P");
     const text = await page.$eval("#ended", (p) => (p.hidden ? "" : p.textContent));
     if (!/VERTOLAN has ended\./.test(text) || !/Start again/.test(text)) throw new Error(`end line '${text}'`);
     const blank = await canvasPixels(page);
     if (blank.rgba.some((v, i) => i % 4 !== 3 && v !== 0)) throw new Error("the screen is not cleared at the end");
-    await Promise.all([page.waitForNavigation(), page.click("#restart")]);
+    await page.click("#restart");
     await waitForProgram(page);
-    expectSame(await canvasPixels(page), snapshot(""), "main screen after starting again");
+    expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen after starting again");
+    await type(page, "P");
+    await page.click("#restart-empty");
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot(""), "main screen after starting empty");
+    if ((await addressScript(page)) !== "") throw new Error("the address of an empty start holds keys");
+  },
+  "a link ending in P starts again with its formulas": async () => {
+    const page = await openPage(`#keys=${encodeURIComponent("1x<Enter>P")}`);
+    await page.click("#restart");
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen after starting again");
+  },
+  "formulas typed, then a reload, give the same main screen": async () => {
+    const keys = "1sin(x)<Enter>2x^2/4<Enter>K<Esc>-10<Enter><Enter><Enter><Enter>";
+    const page = await typedLikeSnapshot(keys);
+    await Promise.all([page.waitForNavigation(), page.send("Page.reload")]);
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot(keys), "main screen after the reload");
+  },
+  "a hash edited by hand, and back, are typed without loading the page again": async () => {
+    const page = await openPage();
+    await page.evaluate(() => { window.sameDocument = true; location.hash = "#keys=3x%5E3%3CEnter%3E"; });
+    await page.waitForFunction(() => document.getElementById("text-copy").textContent.includes("x^3"), { timeout: 10000 });
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot("3x^3<Enter>"), "main screen of the edited hash");
+    await page.evaluate(() => history.back());
+    await page.waitForFunction(() => !document.getElementById("text-copy").textContent.includes("x^3"), { timeout: 10000 });
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot(""), "main screen after going back");
+    if (!(await page.evaluate(() => window.sameDocument))) throw new Error("the page was loaded again");
+  },
+  "a link taken mid-edit keeps the edited slot's old text": async () => {
+    const page = await openPage();
+    await type(page, "1sin(x)<Enter>2cos(x)<Enter>1<End>+1");
+    const script = await addressScript(page);
+    if (script !== "1<Esc>sin(x)<Enter>2<Esc>cos(x)<Enter>") throw new Error(`address keys ${script}`);
+    if ((await page.$eval("#link", (a) => a.href)) !== (await page.evaluate(() => location.href)))
+      throw new Error("the link and the address differ");
+  },
+  "a window value of nine decimals comes back to the last digit": async () => {
+    const keys = "K<Esc>.123456789<Enter><Enter><Enter><Enter>";
+    const page = await openPage();
+    await type(page, keys);
+    const script = await addressScript(page);
+    if (!script.includes("<Esc>.123456789<Enter>")) throw new Error(`address keys ${script}`);
+    const again = await browser.newPage();
+    await again.goto(await page.evaluate(() => location.href));
+    await waitForProgram(again);
+    await type(again, "K");
+    expectSame(await canvasPixels(again), snapshot(`${keys}K`), "coordinate dialog of the link");
+  },
+  "a screen reader's tree holds the screen, the answer and the graph": async () => {
+    const page = await openPage();
+    await type(page, "1x^2<Enter>");
+    let tree = await accessibleTexts(page);
+    if (!/x\^2/.test(tree.all)) throw new Error("no x^2 in the accessibility tree");
+    await type(page, "L13<Enter>");
+    tree = await accessibleTexts(page);
+    if (!/f\(3\) = 9/.test(tree.live ?? "")) throw new Error(`live region '${tree.live}'`);
+    const graphPage = await openPage(`#keys=${encodeURIComponent("1x^2<Enter>")}`);
+    await type(graphPage, "N");
+    const graph = await graphPage.$eval("#screen", (c) => `${c.getAttribute("role")}: ${c.getAttribute("aria-label")}`);
+    if (!graph.startsWith("img: Graphs of 1) x^2; x from -8 to 8, y from -6 to 6"))
+      throw new Error(`graph canvas ${graph}`);
+    const lang = await page.$eval("#text-copy", (d) => `${d.lang} ${d.children.length}`);
+    if (lang !== "fi 25") throw new Error(`text copy ${lang}`);
+  },
+  "Tab and Shift-Tab leave the canvas": async () => {
+    const page = await openPage();
+    const tab = { key: "Tab", code: "Tab", windowsVirtualKeyCode: 9 };
+    await page.dispatchKey("keyDown", tab);
+    await page.dispatchKey("keyUp", tab);
+    const forward = await page.evaluate(() => document.activeElement.id);
+    if (forward !== "link") throw new Error(`Tab: focus on '${forward}'`);
+    await page.dispatchKey("keyDown", { ...tab, modifiers: 8 });
+    await page.dispatchKey("keyUp", { ...tab, modifiers: 8 });
+    const back = await page.evaluate(() => document.activeElement.id);
+    if (back !== "screen") throw new Error(`Shift-Tab: focus on '${back}'`);
+  },
+  "control characters in a link are refused, invisible ones shown escaped": async () => {
+    const cases = [["1x\u0000<Enter>", /U\+0000/], ["1x<Enter>\u001b", /U\+001B/], ["1x<No\u202ekey>", /\\u202e/]];
+    for (const [keys, want] of cases) {
+      const page = await openPage(`#keys=${encodeURIComponent(keys)}`);
+      const note = await noteOf(page);
+      if (!want.test(note) || /[\u202e\u0000]/.test(note)) throw new Error(`${JSON.stringify(keys)}: note '${note}'`);
+      expectSame(await canvasPixels(page), snapshot(""), "screen after the refused link");
+    }
+  },
+  "a page from a file says that it needs a web server": async () => {
+    const page = await browser.newPage();
+    await page.goto(`file://${pageDir}/index.html`);
+    await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
+    const note = await noteOf(page);
+    if (!/web server/.test(note) || !/http\.server/.test(note)) throw new Error(`note '${note}'`);
+  },
+  "a new version served is announced: a new version is ready": async () => {
+    const copy = path.join(work, "page-copy");
+    fs.cpSync(pageDir, copy, { recursive: true });
+    const { child, address } = await startReadmeServer(copy);
+    try {
+      const page = await browser.newPage();
+      await page.goto(`${address}/`);
+      await waitForProgram(page);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+      const update = () => page.$eval("#update", (p) => (p.hidden ? "" : p.textContent));
+      if ((await update()) !== "") throw new Error("a first visit says that a new version is ready");
+      const worker = path.join(copy, "sw.js");
+      fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/vertolan-[0-9a-f]+/, "vertolan-next"));
+      // The server answers by modification time, to the second.
+      const later = new Date(Date.now() + 60000);
+      fs.utimesSync(worker, later, later);
+      await Promise.all([page.waitForNavigation(), page.send("Page.reload")]);
+      await page.waitForFunction(() => !document.getElementById("update").hidden, { timeout: 10000 });
+      if (!/a new version is ready/i.test(await update())) throw new Error(`update note '${await update()}'`);
+      // The old cache goes once the new worker has finished activating.
+      await page.waitForFunction(async () => (await caches.keys()).join(" ") === "vertolan-next", { timeout: 10000 });
+    } finally {
+      child.kill();
+    }
+  },
+  "the service worker serves a reload with the server stopped": async () => {
+    const { child, address } = await startReadmeServer();
+    let stopped = false;
+    try {
+      const page = await browser.newPage();
+      await page.goto(`${address}/`);
+      await waitForProgram(page);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+      await type(page, "1x<Enter>");
+      const gone = new Promise((resolve) => child.on("exit", resolve));
+      child.kill();
+      await gone;
+      stopped = true;
+      await Promise.all([page.waitForNavigation(), page.send("Page.reload")]);
+      await waitForProgram(page);
+      expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen served offline");
+    } finally {
+      if (!stopped) child.kill();
+    }
   },
 };
 
