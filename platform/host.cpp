@@ -32,7 +32,7 @@ namespace {
 constexpr const char* usage =
     "usage: vertolan [--adapter vga|ega|cga|mcga|hercules]\n"
     "                [--graphics auto|sixel|kitty|iterm2|symbols]\n"
-    "                [--window | --terminal]\n"
+    "                [--window | --terminal] [--type SCRIPT | --type-file FILE]\n"
     "                [--keys SCRIPT | --keys-file FILE] [--scale N]\n"
     "                [--help] [--version]\n";
 
@@ -144,6 +144,31 @@ key_script parse_script(const std::string& text) {
   return script;
 }
 
+// The keys of a --type script: typed while the user watches, so a snapshot
+// has no moment to be taken at and is refused.
+std::vector<std::uint16_t> typed_keys(const std::string& text) {
+  key_script script = parse_script(text);
+  if (!script.snapshots.empty()) usage_error("bad key script: snapshots are for --keys, not --type");
+  return std::move(script.keys);
+}
+
+// One of a pair of options that say the same thing two ways; none, or the
+// script text (a file's read).
+struct script_source {
+  std::optional<std::string> text, file;
+  bool given() const { return text || file; }
+  std::string read() const { return text ? *text : read_keys_file(*file); }
+};
+
+void check_exclusions(const host_options& options, const script_source& keys, const script_source& typed) {
+  if (keys.text && keys.file) usage_error("--keys and --keys-file exclude each other");
+  if (typed.text && typed.file) usage_error("--type and --type-file exclude each other");
+  // A headless run shows nothing: nothing to type into, no display to choose.
+  if (keys.given() && typed.given()) usage_error("--keys and --type exclude each other");
+  if (keys.given() && !options.display.empty())
+    usage_error("--keys runs without a display: it excludes --" + options.display);
+}
+
 // --scale: a whole number 1..8 in decimal digits, nothing else.
 static_assert(MIN_PICTURE_SCALE >= 1 && MAX_PICTURE_SCALE <= 9, "the scale is one digit");
 int picture_scale(const std::string& value) {
@@ -171,6 +196,22 @@ bool shows_window(const host_options& options) {
   return isatty(STDIN_FILENO) == 0 && (variable_set("WAYLAND_DISPLAY") || variable_set("DISPLAY"));
 }
 
+// The terminal or the window with the keys of --type typed first. They are
+// taken without showing anything, so the first picture the user sees already
+// holds the formulas they made; then the keyboard takes over.
+class typed_first final : public backend {
+ public:
+  typed_first(std::unique_ptr<backend> shown, std::vector<std::uint16_t> keys)
+      : shown_(std::move(shown)), keys_(std::move(keys)) {}
+  int wait_key() override { return next_ < keys_.size() ? keys_[next_++] : shown_->wait_key(); }
+  void restore() override { shown_->restore(); }
+
+ private:
+  std::unique_ptr<backend> shown_;
+  std::vector<std::uint16_t> keys_;
+  std::size_t next_ = 0;  // the first key not yet typed
+};
+
 std::unique_ptr<backend> make_shown_backend(const host_options& options) {
   if (!shows_window(options)) return make_terminal_backend(options);
 #if VERTOLAN_HAS_WINDOW
@@ -185,7 +226,7 @@ std::unique_ptr<backend> make_shown_backend(const host_options& options) {
 
 host_options parse_host_options(int argc, char** argv) {
   host_options options;
-  std::optional<std::string> keys, keys_file;
+  script_source keys, typed;
   for (int i = 1; i < argc; ++i) {
     std::string value;
     std::string arg = argv[i];
@@ -208,18 +249,21 @@ host_options parse_host_options(int argc, char** argv) {
         usage_error("--window and --terminal exclude each other");
       options.display = arg.substr(2);
     } else if (take_option("--keys-file", argc, argv, i, value)) {
-      keys_file = value;
-      options.headless = true;
+      keys.file = value;
     } else if (take_option("--keys", argc, argv, i, value)) {
-      keys = value;
-      options.headless = true;
+      keys.text = value;
+    } else if (take_option("--type-file", argc, argv, i, value)) {
+      typed.file = value;
+    } else if (take_option("--type", argc, argv, i, value)) {
+      typed.text = value;
     } else {
       usage_error("unknown option '" + arg + "'");
     }
   }
-  if (keys && keys_file) usage_error("--keys and --keys-file exclude each other");
-  if (keys) options.script = parse_script(*keys);
-  if (keys_file) options.script = parse_script(read_keys_file(*keys_file));
+  check_exclusions(options, keys, typed);
+  options.headless = keys.given();
+  if (keys.given()) options.script = parse_script(keys.read());
+  if (typed.given()) options.typed = typed_keys(typed.read());
   return options;
 }
 
@@ -234,6 +278,7 @@ void start_host(host_options options) {
   }
   std::unique_ptr<backend> shown = make_shown_backend(options);
   if (!shown) std::exit(EXIT_FAILED);
+  if (!options.typed.empty()) shown = std::make_unique<typed_first>(std::move(shown), std::move(options.typed));
   install_backend(std::move(shown));
 }
 

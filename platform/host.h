@@ -6,15 +6,17 @@
 
 namespace platform {
 
-// Reads the command line and the key script. --help and --version print and
-// exit 0 (1 when the text cannot be written); a wrong option, --keys with
-// --keys-file, a key file that cannot be read or is longer than 64 MiB and a
-// malformed script print a line (and for options the usage) to stderr and
-// exit 64. May throw std::bad_alloc.
+// Reads the command line and the key scripts (--keys, --type). --help and
+// --version print and exit 0 (1 when the text cannot be written); a wrong
+// option (--keys with --keys-file, --type, --window or --terminal), a key file
+// that cannot be read or is longer than 64 MiB and a malformed script (for
+// --type, one with snapshots) print a line (and for options the usage) to
+// stderr and exit 64. May throw std::bad_alloc.
 host_options parse_host_options(int argc, char** argv);
 
 // Sets the adapter and installs the backend the options ask for, taking the
-// script over. May throw std::bad_alloc.
+// scripts over: the keys of --type come first, then the terminal's or the
+// window's. May throw std::bad_alloc.
 void start_host(host_options options);
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // the backend it picks.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/key_script.h"
 
@@ -14,6 +16,7 @@ struct host_options {
   bool headless = false;              // keys from a script, no terminal
   std::string display;                // "window", "terminal", or empty: chosen at start
   key_script script;                  // the parsed script of a headless run
+  std::vector<std::uint16_t> typed;   // keys typed first in the terminal or window (--type)
   int png_scale = 1;                  // .png snapshots this many times as large
 };
 

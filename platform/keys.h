@@ -14,6 +14,9 @@ inline constexpr int KEY_HOME = 0x4700, KEY_UP = 0x4800, KEY_PGUP = 0x4900, KEY_
 inline constexpr int KEY_RIGHT = 0x4D00, KEY_END = 0x4F00, KEY_DOWN = 0x5000, KEY_PGDN = 0x5100;
 inline constexpr int KEY_INSERT = 0x5200, KEY_DELETE = 0x5300;
 inline constexpr int KEY_CTRL_LEFT = 0x7300, KEY_CTRL_RIGHT = 0x7400;
+// The keypad's decimal key with Num Lock on: a point, which numbers are read
+// with, whatever the layout prints on the key.
+inline constexpr int KEY_KEYPAD_POINT = 0x532E;
 inline constexpr int KEY_F1 = 0x3B00, KEY_F2 = 0x3C00, KEY_F3 = 0x3D00, KEY_F4 = 0x3E00;
 inline constexpr int KEY_F5 = 0x3F00, KEY_F6 = 0x4000, KEY_F7 = 0x4100, KEY_F8 = 0x4200;
 inline constexpr int KEY_F9 = 0x4300, KEY_F10 = 0x4400, KEY_F11 = 0x8500, KEY_F12 = 0x8600;

@@ -36,6 +36,9 @@ int named_key_value(std::string_view key, bool ctrl) {
 
 int bioskey_of_dom_key(std::string_view key, dom_modifiers modifiers) {
   if (modifiers.alt || modifiers.meta || key.empty()) return -1;
+  // Numbers are read with a point: a layout's keypad comma would give a
+  // wrong value without a word.
+  if (modifiers.keypad && !modifiers.ctrl && (key == "," || key == ".")) return KEY_KEYPAD_POINT;
   std::size_t pos = 0;
   char32_t c = cp437::next_utf8(key, pos);
   if (pos < key.size()) {  // a name, not one character

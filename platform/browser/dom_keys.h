@@ -12,13 +12,15 @@ struct dom_modifiers {
   bool alt = false;    // Alt held (not as part of AltGr)
   bool meta = false;   // the system key held (Windows, Command)
   bool shift = false;  // Shift held (the key text is the shifted character already)
+  bool keypad = false; // the key is on the numeric keypad (KeyboardEvent.location 3)
 };
 
 // The bioskey value of a key with KeyboardEvent.key text key ("a", "ä",
 // "Enter", "ArrowLeft", "F5", ...; Shift-Tab is the PC's back-tab), or -1 for a key the program does not take,
 // which is left to the browser: a character without a code page 437 form, a
 // dead key, a modifier alone, anything with Alt or the system key, and Ctrl
-// with anything but a letter, Ctrl-Left and Ctrl-Right.
+// with anything but a letter, Ctrl-Left and Ctrl-Right. The keypad's decimal
+// key types the PC's point whatever the layout gives it ("," or ".").
 int bioskey_of_dom_key(std::string_view key, dom_modifiers modifiers);
 
 }  // namespace platform

@@ -39,6 +39,10 @@ const sdl_library* load_sdl(std::string& error) {
   if (!resolve(handle, #name, candidate.name, error)) return nullptr;
   VERTOLAN_SDL_FUNCTIONS(VERTOLAN_SDL_RESOLVE)
 #undef VERTOLAN_SDL_RESOLVE
+#define VERTOLAN_SDL_RESOLVE_OPTIONAL(name) \
+  candidate.name = reinterpret_cast<decltype(candidate.name)>(dlsym(handle, #name));
+  VERTOLAN_SDL_OPTIONAL_FUNCTIONS(VERTOLAN_SDL_RESOLVE_OPTIONAL)
+#undef VERTOLAN_SDL_RESOLVE_OPTIONAL
   loaded = candidate;
   load_done = true;
   return &loaded;

@@ -6,6 +6,11 @@
 
 #include <SDL.h>
 
+// As SDL_syswm.h declares it; that header brings Xlib's macros (None, Bool)
+// with it, which only the unit that talks to X11 may see.
+struct SDL_SysWMinfo;
+extern "C" DECLSPEC SDL_bool SDLCALL SDL_GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info);
+
 #include <string>
 
 namespace platform {
@@ -17,12 +22,19 @@ namespace platform {
   X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetDisplayUsableBounds) X(SDL_GetWindowSurface) \
   X(SDL_FillRect) X(SDL_MapRGB) X(SDL_CreateRGBSurfaceWithFormat) X(SDL_FreeSurface)            \
   X(SDL_LockSurface) X(SDL_UnlockSurface) X(SDL_UpperBlit) X(SDL_UpdateWindowSurface)           \
-  X(SDL_UpdateWindowSurfaceRects) X(SDL_IntersectRect) X(SDL_SetWindowIcon)
+  X(SDL_UpdateWindowSurfaceRects) X(SDL_IntersectRect) X(SDL_GetCurrentVideoDriver)                \
+  X(SDL_ShowSimpleMessageBox) X(SDL_SetWindowMinimumSize) X(SDL_SetWindowFullscreen)             \
+  X(SDL_GetWindowFlags) X(SDL_GetClipboardText) X(SDL_free) X(SDL_ShowWindow) X(SDL_GetWindowWMInfo)  \
+  X(SDL_SetWindowIcon)
+
+// Routines of newer SDLs only, none where the library lacks them.
+#define VERTOLAN_SDL_OPTIONAL_FUNCTIONS(X) X(SDL_GetPrimarySelectionText)
 
 // One pointer for each routine, named as the routine.
 struct sdl_library {
 #define VERTOLAN_SDL_MEMBER(name) decltype(&::name) name;
   VERTOLAN_SDL_FUNCTIONS(VERTOLAN_SDL_MEMBER)
+  VERTOLAN_SDL_OPTIONAL_FUNCTIONS(VERTOLAN_SDL_MEMBER)
 #undef VERTOLAN_SDL_MEMBER
 };
 

@@ -13,11 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/text_picture.h"
 #include "platform/window/sdl_library.h"
 #include "platform/window/window_keys.h"
+#include "platform/window/window_startup.h"
 #include "platform/window/window_view.h"
 
 namespace platform {
@@ -39,6 +41,31 @@ bool text_blinks() {
 }
 
 bool time_reached(Uint32 now, Uint32 when) { return static_cast<Sint32>(now - when) >= 0; }
+
+// "cannot open a window on display :0: reason" (or without the display where
+// the environment names none).
+std::string cannot_open(const std::string& reason) {
+  std::string displays = display_names();
+  return "cannot open a window" + (displays.empty() ? "" : " on " + displays) + ": " + reason;
+}
+
+bool driver_is(const char* name) {
+  const char* driver = sdl().SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::string(driver) == name;
+}
+
+// The text SDL holds for the clipboard (or X11's primary selection) typed as
+// keys. SDL gives an empty text for an empty clipboard and for a failure.
+void append_pasted(bool primary_selection, std::deque<int>& keys) {
+  auto take = primary_selection && sdl().SDL_GetPrimarySelectionText != nullptr ? sdl().SDL_GetPrimarySelectionText
+                                                                                : sdl().SDL_GetClipboardText;
+  char* text = take();
+  if (text == nullptr) return;
+  std::vector<int> typed;
+  keys_of_paste(text, typed);
+  sdl().SDL_free(text);
+  keys.insert(keys.end(), typed.begin(), typed.end());
+}
 
 class window_backend final : public backend {
  public:
@@ -64,9 +91,12 @@ class window_backend final : public backend {
     if (view_) return;
     int height = std::max(TEXT_PICTURE_HEIGHT, framebuffer().height);
     std::string error;
-    view_ = window_view::open("VERTOLAN", TEXT_PICTURE_WIDTH, height, error);
+    {
+      startup_guard guard(cannot_open("SDL failed while opening it"));
+      view_ = window_view::open("VERTOLAN", TEXT_PICTURE_WIDTH, height, error);
+    }
     if (!view_) {
-      std::fprintf(stderr, "vertolan: cannot open a window: %s\n", error.c_str());
+      report_window_failure(cannot_open(error), true);
       exit_program(EXIT_FAILED);
     }
     sdl().SDL_StartTextInput();
@@ -105,24 +135,53 @@ class window_backend final : public backend {
   void handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
+        if (wayland_connection_lost(view_->window())) {
+          const char* name = std::getenv("WAYLAND_DISPLAY");
+          report_error(std::string("the Wayland display ") + (name != nullptr ? name : "") + " has gone away");
+          exit_program(EXIT_FAILED);
+        }
         exit_program(EXIT_QUIT);  // the close button ends the program as P does
-      case SDL_KEYDOWN: {
-        int key = key_of_press(event.key.keysym);
-        if (key >= 0) keys_.push_back(key);
+      case SDL_KEYDOWN:
+        press(event.key.keysym, event.key.repeat != 0);
+        return;  // the text a press sends comes next
+      case SDL_TEXTINPUT:
+        if (!text_of_press_taken_) {
+          std::vector<int> typed;
+          keys_of_text(event.text.text, typed);
+          keys_.insert(keys_.end(), typed.begin(), typed.end());
+        }
         break;
-      }
-      case SDL_TEXTINPUT: {
-        std::vector<int> typed;
-        keys_of_text(event.text.text, typed);
-        keys_.insert(keys_.end(), typed.begin(), typed.end());
+      case SDL_MOUSEBUTTONDOWN:
+        // X11's middle button pastes the selection; elsewhere it means nothing here.
+        if (event.button.button == SDL_BUTTON_MIDDLE && x11_) append_pasted(true, keys_);
         break;
-      }
       case SDL_WINDOWEVENT:
         window_event(event.window.event);
         break;
       default:
         break;
     }
+    text_of_press_taken_ = false;
+  }
+
+  // A press the window takes as a key of its own types no text besides: the
+  // text input that follows it at once is dropped.
+  void press(const SDL_Keysym& keysym, bool repeated) {
+    switch (command_of_press(keysym)) {
+      case window_command::toggle_fullscreen:
+        if (!repeated) view_->toggle_fullscreen();  // a held F11 switches once
+        text_of_press_taken_ = true;
+        return;
+      case window_command::paste:
+        append_pasted(false, keys_);
+        text_of_press_taken_ = true;
+        return;
+      case window_command::none:
+        break;
+    }
+    int key = key_of_press(keysym);
+    if (key >= 0) keys_.push_back(key);
+    text_of_press_taken_ = key >= 0;
   }
 
   void window_event(Uint8 what) {
@@ -138,11 +197,13 @@ class window_backend final : public backend {
     }
   }
 
+  bool x11_ = driver_is("x11");   // SDL shows the window through X11
   std::unique_ptr<window_view> view_;
   picture shown_;               // the picture last put up
   std::deque<int> keys_;        // keys that came and were not yet taken
   bool blink_lit_ = true;       // phase of the cursor's and characters' blink
   Uint32 next_blink_ = 0;       // SDL ticks of the next change of phase
+  bool text_of_press_taken_ = false;  // the last event was a press that gave its own key
 };
 
 // SDL's drivers for the desktop's displays that are there, in SDL's own order;
@@ -159,32 +220,55 @@ std::string display_drivers() {
   return drivers;
 }
 
+// Starts SDL's video on the desktop's display; false, with the reason said,
+// where it does not start.
+bool start_video() {
+  // SDL_VIDEODRIVER in the environment still wins (the tests ask for "dummy").
+  std::string drivers = display_drivers();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  bool driver_asked = asked != nullptr && *asked != '\0';
+  if (drivers.empty() && !driver_asked) {
+    report_window_failure("cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)", true);
+    return false;
+  }
+  sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  int started = 0;
+  {
+    startup_guard guard(cannot_open("SDL failed while connecting to it"));
+    started = sdl().SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
+    // SDL tried each driver named and found no display server answering.
+    std::string reason = sdl().SDL_GetError();
+    if (!driver_asked && reason.ends_with("not available"))
+      reason = drivers == "x11" ? "no X server answers there"
+               : drivers == "wayland" ? "no Wayland compositor answers there" : "no display server answers there";
+    report_window_failure(cannot_open(reason), true);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<backend> make_window_backend() {
   std::string error;
   if (load_sdl(error) == nullptr) {
-    std::fprintf(stderr, "vertolan: cannot open a window: SDL2 is not there (%s)\n", error.c_str());
+    report_window_failure("cannot open a window: SDL2 is not installed (" + error + ")", false);
     return nullptr;
   }
   // Signals keep their usual meaning (SIGTERM ends the program), as SDL's own
   // handlers would turn them into a close of the window.
   sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The window's own pixels (X11's shared memory) rather than a GL texture: only
-  // the changed band of the window is sent, and no GL stack is loaded where
-  // it would render in software.
-  sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // SDL_VIDEODRIVER in the environment still wins (the tests ask for "dummy").
-  std::string drivers = display_drivers();
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (drivers.empty() && (asked == nullptr || *asked == '\0')) {
-    std::fputs("vertolan: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
-    return nullptr;
-  }
-  sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "vertolan: cannot open a window: %s\n", sdl().SDL_GetError());
-    return nullptr;
+  if (!start_video()) return nullptr;
+  if (driver_is("x11")) {
+    // The window's own pixels (X11's shared memory) rather than a GL texture:
+    // only the changed band of the window is sent, and no GL stack is loaded
+    // where it would render in software. Wayland has no such pixels: there
+    // SDL's texture must carry them, or the window never shows.
+    sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const char* display = std::getenv("DISPLAY");
+    watch_x_display(display != nullptr ? display : "");
   }
   sdl().SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // no wake-ups for a moving pointer
   return std::make_unique<window_backend>();

@@ -64,11 +64,27 @@ int ctrl_letter(SDL_Keycode letter) {
   return ctrl_letter_key(static_cast<char>(letter));
 }
 
+// Alt with a letter or digit gives character 0, as on the PC: a letter's own
+// scan code, a digit's the BIOS's codes 0x78 (Alt-1) to 0x81 (Alt-0).
+int alt_key(SDL_Scancode position) {
+  if (position >= SDL_SCANCODE_A && position <= SDL_SCANCODE_Z)
+    return scan_code_of(static_cast<unsigned char>('a' + (position - SDL_SCANCODE_A))) << 8;
+  if (position >= SDL_SCANCODE_1 && position <= SDL_SCANCODE_0) return (0x78 + (position - SDL_SCANCODE_1)) << 8;
+  return NO_KEY;
+}
+
+// Only the left Alt is the PC's: the right one is AltGr on most layouts
+// that have it, and types characters.
+bool plain_alt(Uint16 mod) {
+  return (mod & KMOD_LALT) != 0 && (mod & (KMOD_CTRL | KMOD_RALT | KMOD_MODE | KMOD_GUI)) == 0;
+}
+
 int cursor_key(const SDL_Keysym& key) {
   int found = look_up(extended_keys, key.scancode);
   if (found == NO_KEY) found = function_key(key.scancode);
-  if (found == NO_KEY && (key.mod & KMOD_NUM) == 0) found = look_up(keypad_keys, key.scancode);
-  return found;
+  if (found != NO_KEY) return found;
+  if ((key.mod & KMOD_NUM) == 0) return look_up(keypad_keys, key.scancode);
+  return key.scancode == SDL_SCANCODE_KP_PERIOD ? KEY_KEYPAD_POINT : NO_KEY;
 }
 
 }  // namespace
@@ -81,16 +97,49 @@ int key_of_press(const SDL_Keysym& key) {
   int found = cursor_key(key);
   if (found != NO_KEY) return ctrl ? with_ctrl(found) : found;
   if (ctrl && !alt) return ctrl_letter(key.sym);
+  if (plain_alt(key.mod)) return alt_key(key.scancode);
   return NO_KEY;
 }
+
+window_command command_of_press(const SDL_Keysym& key) {
+  bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+  if (key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT) != 0)) return window_command::toggle_fullscreen;
+  bool ctrl_only = (key.mod & KMOD_CTRL) != 0 && (key.mod & (KMOD_ALT | KMOD_MODE | KMOD_GUI | KMOD_SHIFT)) == 0;
+  if (ctrl_only && key.sym == SDLK_v) return window_command::paste;
+  return window_command::none;
+}
+
+namespace {
+
+// The key of a character typed as text; -1 for one the program cannot take.
+int key_of_character(char32_t c) {
+  int code = cp437::from_unicode(c);
+  // The glyphs of the control bytes (a ♪ is byte 13) would act as editing keys.
+  if (code < 0x20 || code == 0x7F) return NO_KEY;
+  return key_for_character(static_cast<unsigned char>(code));
+}
+
+}  // namespace
 
 void keys_of_text(const char* text, std::vector<int>& keys) {
   std::string_view utf8(text);
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    int code = cp437::from_unicode(cp437::next_utf8(utf8, pos));
-    // The glyphs of the control bytes (a ♪ is byte 13) would act as editing keys.
-    if (code >= 0x20 && code != 0x7F) keys.push_back(key_for_character(static_cast<unsigned char>(code)));
+    int key = key_of_character(cp437::next_utf8(utf8, pos));
+    if (key != NO_KEY) keys.push_back(key);
+  }
+}
+
+void keys_of_paste(const char* text, std::vector<int>& keys) {
+  std::string_view utf8(text);
+  std::size_t pos = 0;
+  char32_t previous = 0;
+  for (std::size_t taken = 0; pos < utf8.size() && taken < MAX_PASTED_CHARACTERS; ++taken) {
+    char32_t c = cp437::next_utf8(utf8, pos);
+    int key = c == '\n' || c == '\r' ? KEY_ENTER : key_of_character(c);
+    if (c == '\n' && previous == '\r') key = NO_KEY;  // CR LF is one break
+    if (key != NO_KEY) keys.push_back(key);
+    previous = c;
   }
 }
 

@@ -1,6 +1,12 @@
 // The desktop window's picture.
 #include "platform/window/window_view.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+
 #include "platform/app_icon.h"
 #include "platform/palette.h"
 #include "platform/window/sdl_library.h"
@@ -9,11 +15,35 @@ namespace platform {
 
 namespace {
 
-// The largest of 2 and 1 at which the window fits the desktop's free area.
+// The largest of 2 and 1 at which the window fits the desktop's free area,
+// 0 where even 1 does not (or the desktop does not say).
 int opening_scale(int width, int height) {
   SDL_Rect usable;
-  if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return 2 * width <= usable.w && 2 * height <= usable.h ? 2 : 1;
+  if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0) return 0;
+  for (int scale = 2; scale >= 1; --scale)
+    if (scale * width <= usable.w && scale * height <= usable.h) return scale;
+  return 0;
+}
+
+// SDL marks the place it gives an X11 window (centred, whether asked or not)
+// as the user's own, which window managers obey: every window would open
+// over the last. Without the mark the window manager places it. Xlib is
+// SDL's, loaded with it.
+void leave_placement_to_window_manager(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (sdl().SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  auto get_hints = reinterpret_cast<decltype(&XGetWMNormalHints)>(dlsym(x11, "XGetWMNormalHints"));
+  auto set_hints = reinterpret_cast<decltype(&XSetWMNormalHints)>(dlsym(x11, "XSetWMNormalHints"));
+  XSizeHints hints{};
+  long supplied = 0;
+  if (get_hints != nullptr && set_hints != nullptr && get_hints(info.info.x11.display, info.info.x11.window, &hints, &supplied) != 0) {
+    hints.flags &= ~(USPosition | PPosition);
+    set_hints(info.info.x11.display, info.info.x11.window, &hints);
+  }
+  dlclose(x11);  // only the count taken here
 }
 
 packed_palette palette_of(const SDL_PixelFormat* format) {
@@ -47,14 +77,33 @@ void set_icon(SDL_Window* window) {
 std::unique_ptr<window_view> window_view::open(const char* title, int picture_width, int picture_height,
                                                std::string& error) {
   int scale = opening_scale(picture_width, picture_height);
-  SDL_Window* window = sdl().SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        picture_width * scale, picture_height * scale, SDL_WINDOW_RESIZABLE);
+  // Placed by the window manager, so a second window does not cover the first.
+  SDL_Window* window = sdl().SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                              picture_width * std::max(scale, 1), picture_height * std::max(scale, 1),
+                                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     error = sdl().SDL_GetError();
     return nullptr;
   }
+  // Smaller, the picture would be cut; a desktop too small for it gets what it has.
+  if (scale >= 1) sdl().SDL_SetWindowMinimumSize(window, picture_width, picture_height);
   set_icon(window);
-  return std::unique_ptr<window_view>(new window_view(window));
+  leave_placement_to_window_manager(window);
+  sdl().SDL_ShowWindow(window);
+  std::unique_ptr<window_view> view(new window_view(window));
+  // A display that gives no pixels to draw in would leave a window nobody sees.
+  view->take_surface();
+  if (view->surface_ == nullptr) {
+    error = std::string("the display gives the window no pixels (") + sdl().SDL_GetError() + ")";
+    return nullptr;
+  }
+  return view;
+}
+
+void window_view::toggle_fullscreen() {
+  bool full = (sdl().SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  sdl().SDL_SetWindowFullscreen(window_, full ? 0 : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+  repaint_ = true;
 }
 
 window_view::~window_view() {

@@ -16,10 +16,11 @@ namespace platform {
 
 class window_view {
  public:
-  // Opens a resizable window titled title, sized for a picture of
-  // picture_width x picture_height at twice its size where the desktop has
-  // room (else once). SDL's video must be running. None, with SDL's reason
-  // in error, when no window can be opened.
+  // Opens a resizable window titled title, placed by the window manager,
+  // sized for a picture of picture_width x picture_height at twice its size
+  // where the desktop has room (else once), and never smaller than once where
+  // it has room for that. SDL's video must be running. None, with the reason
+  // in error, when no window can be opened or it has no pixels to draw in.
   static std::unique_ptr<window_view> open(const char* title, int picture_width, int picture_height,
                                            std::string& error);
   ~window_view();
@@ -30,6 +31,10 @@ class window_view {
   // after a resize) and sends them to the display; does nothing when p is the
   // picture shown and the window needs no repaint.
   void show(const picture& p);
+
+  // Between the window and the desktop's fullscreen (the picture at its
+  // largest whole factor, black around it).
+  void toggle_fullscreen();
 
   // The window was uncovered: the next show sends all of it again.
   void needs_repaint() { repaint_ = true; }

@@ -93,6 +93,24 @@ for both in "--keys P --keys-file $work/p.keys" "--keys-file $work/p.keys --keys
     { echo "FAIL: message for $both: '$(head -1 "$work/err")'"; failures=$((failures + 1)); }
 done
 
+# --type is for the terminal and the window; a headless run shows nothing.
+while IFS='|' read -r arguments message; do
+  eval "words=($arguments)"
+  "$vertolan" "${words[@]}" </dev/null >/dev/null 2>"$work/err"
+  check "refused: $arguments" 64 $?
+  [ "$(head -1 "$work/err")" = "vertolan: $message" ] ||
+    { echo "FAIL: message for $arguments: '$(head -1 "$work/err")'"; failures=$((failures + 1)); }
+done <<EOF
+--type 1x --keys P|--keys and --type exclude each other
+--keys-file $work/p.keys --type-file $work/p.keys|--keys and --type exclude each other
+--type 1x --type-file $work/p.keys|--type and --type-file exclude each other
+--window --keys P|--keys runs without a display: it excludes --window
+--keys-file $work/p.keys --terminal|--keys runs without a display: it excludes --terminal
+--type '<snap $work/t.png>'|bad key script: snapshots are for --keys, not --type
+--type '<Nope>'|bad key script: unknown key name <Nope>
+--type-file $work/missing.keys|cannot read key file $work/missing.keys: No such file or directory
+EOF
+
 mkdir "$work/locked"
 printf 'P' > "$work/locked/k.keys"
 chmod 000 "$work/locked/k.keys"

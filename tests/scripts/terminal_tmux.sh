@@ -4,7 +4,8 @@
 # art and back, Esc and Enter in one write, a too small window and back, and P giving the pane back; the
 # first frame in 80 x 24 (the notice; keys dropped, Ctrl-C quits) and in
 # 200 x 60 (black beyond the screen, braille art filling the pane); a stop and
-# continue from a shell. Skips (passes with a note) where tmux is not installed.
+# continue from a shell; --type typing before the first frame. Skips
+# (passes with a note) where tmux is not installed.
 set -euo pipefail
 binary=$(realpath "$1")
 
@@ -205,5 +206,24 @@ fi
 keys p
 wait_for 'shell$'
 expect_absent "V E R T O L A N"
+
+# ---- --type: the formulas are typed before the first frame, then the keyboard takes over.
+target=typed
+tmux_ new-session -d -s typed -x 100 -y 30 \
+  "sleep 0.5; env TERM=tmux-256color '$binary' --type '1sin(x)<Enter>2x^2/4<Enter>'; echo \"exit status \$?\"; sleep 60"
+tmux_ pipe-pane -o -t typed "cat > '$work/typed.bytes'"
+wait_for "2) x^2/4"
+shows "1) sin(x)" || { echo "FAIL: --type did not type its keys"; pane; exit 1; }
+# One first frame holds them: the slots (row 6 on) are written before the
+# coordinates line (row 20) is, as they would not be after an empty first frame.
+bytes=$(LC_ALL=C tr -d '\0' < "$work/typed.bytes")
+before_formula=${bytes%%sin(x)*}
+before_coordinates=${bytes%%Koordinaatisto*}
+(( ${#before_formula} < ${#before_coordinates} )) ||
+  { echo "FAIL: a frame without the typed formulas came first"; exit 1; }
+keys 3 'x' Enter
+wait_for "3) x"
+keys p
+wait_for "exit status 0"
 
 echo "tmux smoke test passed"

@@ -86,3 +86,18 @@ TEST(DomKeysWithShift, ShiftTabIsBackTabAndShiftedCharactersAreTheirOwnKeys) {
 }
 
 }  // namespace
+
+// The keypad's decimal key is the PC's point on any layout; the main
+// keyboard's comma stays a comma, and Alt with a digit stays the browser's.
+TEST(DomKeysOnTheKeypad, TheDecimalKeyTypesAPoint) {
+  platform::dom_modifiers keypad{};
+  keypad.keypad = true;
+  EXPECT_EQ(platform::bioskey_of_dom_key(",", keypad), 0x532E);  // a Finnish keypad
+  EXPECT_EQ(platform::bioskey_of_dom_key(".", keypad), 0x532E);
+  EXPECT_EQ(platform::bioskey_of_dom_key("5", keypad), 0x0635);
+  EXPECT_EQ(platform::bioskey_of_dom_key("Delete", keypad), 0x5300);  // Num Lock off
+  EXPECT_EQ(platform::bioskey_of_dom_key(",", {}), 0x332C);
+  platform::dom_modifiers alt{};
+  alt.alt = true;
+  EXPECT_EQ(platform::bioskey_of_dom_key("1", alt), -1);
+}

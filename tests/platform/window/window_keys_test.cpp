@@ -53,6 +53,20 @@ const press_case press_cases[] = {
     {"Keypad0Insert", SDL_SCANCODE_KP_0, SDLK_KP_0, 0, KEY_INSERT},
     {"KeypadPeriodDelete", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 0, KEY_DELETE},
     {"Keypad7WithNumLock", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, NONE},
+    // The keypad's decimal key is the PC's point with Num Lock on, whatever the
+    // layout types there (a comma on a Finnish one); the main comma stays text.
+    {"KeypadDecimalPoint", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM, 0x532E},
+    {"KeypadDecimalComma", SDL_SCANCODE_KP_PERIOD, SDLK_KP_COMMA, KMOD_NUM, 0x532E},
+    {"MainCommaAsText", SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_NUM, NONE},
+    // Alt with a letter or digit: character 0, the PC's scan code.
+    {"AltN", SDL_SCANCODE_N, SDLK_n, KMOD_LALT, 0x3100},
+    {"AltShiftA", SDL_SCANCODE_A, SDLK_a, KMOD_LALT | KMOD_LSHIFT, 0x1E00},
+    {"AltNByPosition", SDL_SCANCODE_N, SDLK_b, KMOD_LALT, 0x3100},
+    {"Alt1", SDL_SCANCODE_1, SDLK_1, KMOD_LALT, 0x7800},
+    {"Alt0", SDL_SCANCODE_0, SDLK_0, KMOD_LALT, 0x8100},
+    {"AltLeftIsLeft", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LALT, KEY_LEFT},
+    {"AltCommaAsText", SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_LALT, NONE},
+    {"RightAltIsAltGr", SDL_SCANCODE_2, SDLK_2, KMOD_RALT, NONE},
     // Ctrl+letter: the layout's letter (A on the Q key of a French keyboard).
     {"CtrlZWithRightCtrl", SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL, 0x2C1A},
     {"CtrlAOnAzerty", SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, 0x1E01},
@@ -139,6 +153,60 @@ TEST(WindowText, CharactersBecomeCodePageKeys) {
   }
 }
 
+TEST(WindowCommand, FullscreenAndPasteAreTheWindows) {
+  struct case_t {
+    const char* name;
+    SDL_Scancode position;
+    SDL_Keycode sym;
+    Uint16 mod;
+    window_command command;
+  };
+  const case_t cases[] = {
+      {"F11", SDL_SCANCODE_F11, SDLK_F11, 0, window_command::toggle_fullscreen},
+      {"AltEnter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, window_command::toggle_fullscreen},
+      {"AltKeypadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT, window_command::toggle_fullscreen},
+      {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, window_command::none},
+      {"CtrlV", SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL, window_command::paste},
+      {"CtrlVOnDvorak", SDL_SCANCODE_PERIOD, SDLK_v, KMOD_RCTRL, window_command::paste},
+      {"CtrlShiftV", SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL | KMOD_LSHIFT, window_command::none},
+      {"V", SDL_SCANCODE_V, SDLK_v, 0, window_command::none},
+      {"ShiftInsertIsInsert", SDL_SCANCODE_INSERT, SDLK_INSERT, KMOD_LSHIFT, window_command::none},
+      {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, window_command::none},
+  };
+  for (const case_t& c : cases)
+    EXPECT_EQ(command_of_press(keysym(c.position, c.sym, c.mod)), c.command) << c.name;
+}
+
+TEST(WindowPaste, PrintableTextWithLineBreaksAsEnter) {
+  struct case_t {
+    const char* text;
+    std::vector<int> keys;
+  };
+  const case_t cases[] = {
+      {"x\n", {0x2D78, KEY_ENTER}},
+      {"x\r\ny", {0x2D78, KEY_ENTER, 0x1579}},   // CR LF is one break
+      {"x\ry", {0x2D78, KEY_ENTER, 0x1579}},
+      {"\n\n", {KEY_ENTER, KEY_ENTER}},          // an empty line is a key of its own
+      {"a\tb\x1b\x08" "c", {0x1E61, 0x3062, 0x2E63}},  // no Tab, Esc or Backspace from a paste
+      {"ä€x", {0x2884, 0x2D78}},
+      {"", {}},
+  };
+  for (const case_t& c : cases) {
+    std::vector<int> keys;
+    keys_of_paste(c.text, keys);
+    EXPECT_EQ(keys, c.keys) << c.text;
+  }
+}
+
+TEST(WindowPaste, AtMostTheFirst4096Characters) {
+  std::string text(MAX_PASTED_CHARACTERS - 1, 'x');
+  text += "ä\nyyy";  // the 4096th character is ä; the break and the rest are beyond
+  std::vector<int> keys;
+  keys_of_paste(text.c_str(), keys);
+  ASSERT_EQ(keys.size(), MAX_PASTED_CHARACTERS);
+  EXPECT_EQ(keys.back(), 0x2884);
+}
+
 // ---------------------------------------------------------------- The backend
 
 class WindowBackend : public testing::Test {
@@ -182,6 +250,31 @@ TEST_F(WindowBackend, EachKeyOnceFromKeyAndTextEvents) {
   text("(");
   press(SDL_SCANCODE_RETURN, SDLK_RETURN);
   const int expected[] = {0x1E61, 0x2884, KEY_CTRL_LEFT, 0x0A28, KEY_ENTER};
+  for (int key : expected) EXPECT_EQ(backend_->wait_key(), key);
+}
+
+// The keypad's point and Alt-N are keys of their own: the comma and the n
+// that the desktop sends with them are not typed besides.
+TEST_F(WindowBackend, APressThatIsItsOwnKeyTypesNoText) {
+  press(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM);
+  text(",");
+  press(SDL_SCANCODE_N, SDLK_n, KMOD_LALT);
+  text("n");
+  press(SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_NUM);
+  text(",");
+  const int expected[] = {0x532E, 0x3100, 0x332C};
+  for (int key : expected) EXPECT_EQ(backend_->wait_key(), key);
+}
+
+// F11 switches fullscreen and Ctrl-V types the clipboard: neither reaches
+// the program as a key of its own.
+TEST_F(WindowBackend, FullscreenAndPasteAreNoKeys) {
+  ASSERT_EQ(SDL_SetClipboardText("1x\r\n"), 0);
+  press(SDL_SCANCODE_F11, SDLK_F11);
+  press(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL);
+  press(SDL_SCANCODE_F11, SDLK_F11);
+  press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  const int expected[] = {0x0231, 0x2D78, KEY_ENTER, KEY_ESC};
   for (int key : expected) EXPECT_EQ(backend_->wait_key(), key);
 }
 

@@ -3,8 +3,13 @@
 # xdotool, screenshots of the window compared pixel for pixel, at the window's
 # scale and centred on black, with the headless snapshots of the same keys; the
 # cursor blinking in its shape; a resize re-scaling; P and the close button
-# ending the run with exit 0; the EGA screens; no CPU used while waiting; the choice of host
-# without --window; no display ending in one line and exit 1.
+# ending the run with exit 0; the EGA screens; no CPU used while waiting; the
+# choice of host without --window; --type typed before the first picture; Alt
+# with a letter ignored; Ctrl-V and the middle button pasting; the keypad's
+# decimal key a point; F11 and Alt-Enter fullscreen and placement under a
+# window manager (openbox); the window on Wayland (weston) and SDL's crash on
+# weston's headless backend; a lost display and no display ending in one line
+# and exit 1.
 # Usage: window_xvfb.sh VERTOLAN X_HELPER. Skips (passes with a note)
 # only where the X tools are not installed.
 set -euo pipefail
@@ -12,7 +17,7 @@ binary=$(realpath "$1")
 x_helper=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 
-for tool in Xvfb xdotool xwd xwininfo xprop convert compare identify; do
+for tool in Xvfb xdotool xwd xwininfo xprop xclip openbox weston setxkbmap convert compare identify; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "$tool is not installed: the window test is skipped"
     exit 0
@@ -29,8 +34,13 @@ work=$(mktemp -d)
 failures=${TMPDIR:-/tmp}/vertolan-window-failures
 xvfb_pid=""
 program_pid=""
+clip_pid=""
+wm_pid=""
+weston_pid=""
+lost_xvfb_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  for pid in $clip_pid $wm_pid $weston_pid $lost_xvfb_pid; do kill "$pid" 2>/dev/null || true; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
@@ -106,6 +116,7 @@ expected_picture() {
   [ "$scale" -ge 1 ] || scale=1
   left=$(((width - picture_width * scale) / 2))
   top=$(((height - picture_height * scale) / 2))
+  picture_area="$((picture_width * scale))x$((picture_height * scale))+$left+$top"
   convert -size "${width}x${height}" xc:black \
     \( "$snap" -sample "$((picture_width * scale))x$((picture_height * scale))!" \) \
     -geometry "+$left+$top" -composite -depth 8 "$work/expected.png"
@@ -113,7 +124,14 @@ expected_picture() {
 
 screenshot() { xwd -id "$window_id" -silent | convert xwd:- -alpha off -depth 8 "$work/shot.png"; }
 
-differing_pixels() { compare -metric AE "$work/expected.png" "$work/shot.png" null: 2>&1 || true; }
+# With picture_only set, only the picture's own place is compared (where a
+# compositor draws its pointer over the margin).
+picture_only=""
+differing_pixels() {
+  local crop=()
+  [ -n "$picture_only" ] && crop=(-crop "$picture_area")
+  compare -metric AE \( "$work/expected.png" "${crop[@]}" \) \( "$work/shot.png" "${crop[@]}" \) null: 2>&1 || true
+}
 
 # The box holding every differing pixel, as WxH+X+Y.
 difference_box() {
@@ -239,6 +257,201 @@ echo "CPU while waiting for a key: $ticks ticks of $(getconf CLK_TCK) a second o
 "$x_helper" close "$window_id"
 expect_exit 0 "after the close button"
 
+# ---------------------------------------------------------------- Typed first, Alt, paste, keypad
+
+"$binary" --keys "1sin(x)<Enter>2x^2/4<Enter><snap $work/typed.png>3x<Enter><snap $work/alt.png>4cos(x)<Enter>5x<Enter><snap $work/pasted.png>6x+1<Enter><snap $work/selection.png>K<Esc>0.5<Enter><snap $work/keypad.png><Esc>8<Enter><Esc>-6<Enter><Esc>6<Enter>P" \
+  || fail "the headless run failed"
+# --type: the formulas are in the first picture the window shows.
+start_window --window --type '1sin(x)<Enter>2x^2/4<Enter>'
+expected_picture "$work/main.png"
+screenshot
+[ "$(differing_pixels)" != 0 ] || fail "the window showed the main screen without the typed formulas"
+expect_screen typed none
+# Placed by the window manager (no place of its own), never smaller than the picture.
+hints=$(xprop -id "$window_id" WM_NORMAL_HINTS)
+[[ "$hints" != *"specified location"* && "$hints" == *"minimum size: 640 by 480"* ]] || fail "the window's hints: $hints"
+# Alt with a letter or digit is the PC's Alt key, which the menu ignores.
+keys alt+n alt+1
+type_ 3x; keys Return
+expect_screen alt none
+
+# Waits until the X selection (clipboard or primary) holds text.
+wait_for_selection() {
+  for _ in $(seq 100); do
+    [ -n "$(xclip -o -selection "$1" 2>/dev/null)" ] && return 0
+    sleep 0.05
+  done
+  fail "xclip did not take the $1 selection"
+}
+# xclip -quiet serves the selection in the foreground: its own PID ends it.
+printf '4cos(x)\r\n5x\n' | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+clip_pid=$!
+wait_for_selection clipboard
+keys ctrl+v
+expect_screen pasted none
+kill "$clip_pid" && wait "$clip_pid" 2>/dev/null || true
+printf '6x+1\n' | xclip -quiet -selection primary >/dev/null 2>&1 &
+clip_pid=$!
+wait_for_selection primary
+xdotool click 2
+expect_screen selection none
+kill "$clip_pid" && wait "$clip_pid" 2>/dev/null || true
+
+# The keypad's decimal key types a point where the layout gives it a comma:
+# "0,5" would be read as 0.
+setxkbmap fi 2>/dev/null || true
+"$x_helper" keypad-comma || fail "cannot give the keypad a comma"
+keys Num_Lock
+type_ K; keys Escape
+xdotool key --delay 15 90 91 84 Return  # the keypad's 0, decimal key and 5, by their places
+expect_screen keypad underline
+keys Num_Lock
+"$x_helper" close "$window_id"
+expect_exit 0 "after the close button"
+
+# ---------------------------------------------------------------- Fullscreen, placement
+
+# A window manager of its own for this part: fullscreen is the window manager's.
+HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+"$binary" --keys "1x<Enter>N<snap $work/x_graph.png><Esc>P" || fail "the headless run failed"
+start_window --window --type '1x<Enter>N'
+xdotool windowactivate --sync "$window_id"
+expect_screen x_graph none
+# F11 and Alt-Enter switch fullscreen and back; the graph, which any key
+# leaves, stays: they do not reach the program.
+for toggle in F11 alt+Return; do
+  keys "$toggle"
+  for _ in $(seq 100); do [ "$(window_size)" = "2400 1600" ] && break; sleep 0.05; done
+  expect_screen x_graph none
+  [ "$scale" = 3 ] || fail "$toggle: fullscreen at $(window_size), scale $scale"
+  keys "$toggle"
+  for _ in $(seq 100); do [ "$(window_size)" = "1280 960" ] && break; sleep 0.05; done
+  expect_screen x_graph none
+  [ "$scale" = 2 ] || fail "$toggle again: the window at $(window_size), scale $scale"
+done
+# A second window opens beside the first, not over it.
+first_pid=$program_pid first_window=$window_id
+first_place=$(xwininfo -id "$first_window" | awk '/Absolute upper-left/ {printf "%s ", $4}')
+start_window --window
+second_place=$(xwininfo -id "$window_id" | awk '/Absolute upper-left/ {printf "%s ", $4}')
+[ "$first_place" != "$second_place" ] || fail "the second window opened over the first, at $second_place"
+"$x_helper" close "$window_id"
+expect_exit 0 "the second window closed"
+program_pid=$first_pid
+"$x_helper" close "$first_window"
+expect_exit 0 "the first window closed"
+kill "$wm_pid" && wait "$wm_pid" 2>/dev/null || true
+wm_pid=""
+
+# ---------------------------------------------------------------- Wayland
+
+# A Wayland-only session: weston on this X display (its output an X window),
+# every window fullscreen (its kiosk shell), so the output is the picture.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+wayland_socket=vertolan-test-$$
+start_weston() {
+  weston --backend="$1" --shell=kiosk-shell.so --socket="$wayland_socket" --width=1600 --height=1200 \
+    --idle-time=0 >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  for _ in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/$wayland_socket" ] && return 0
+    kill -0 "$weston_pid" 2>/dev/null || fail "weston did not start: $(tail -3 "$work/weston.log")"
+    sleep 0.1
+  done
+  fail "weston gave no socket"
+}
+stop_weston() {
+  kill "$weston_pid" && wait "$weston_pid" 2>/dev/null || true
+  weston_pid=""
+}
+# Under the sanitizers, no leak check here: SDL unloads the GL libraries it
+# draws through on Wayland before the check, and what they keep shows without
+# a library to be told apart by. The X11 runs check the program's own code.
+on_wayland() {
+  env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY="$wayland_socket" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@"
+}
+
+start_weston x11-backend.so
+window_id=""
+for _ in $(seq 100); do
+  window_id=$(xwininfo -root -children | awk '/"Weston Compositor/ {print $1; exit}')
+  [ -n "$window_id" ] && break
+  sleep 0.05
+done
+[ -n "$window_id" ] || fail "weston's output showed no window"
+# No terminal, only WAYLAND_DISPLAY: the window is the host.
+on_wayland "$binary" --type '1sin(x)<Enter>2x^2/4<Enter>' </dev/null >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+# Weston draws its pointer over the margin.
+xdotool mousemove --window "$window_id" 5 5
+xdotool windowfocus "$window_id"
+picture_only=1
+expect_screen typed none
+type_ 3x; keys Return
+expect_screen alt none
+read -r -a before < <(cut -d ' ' -f 14,15 "/proc/$program_pid/stat")
+sleep 5
+read -r -a after < <(cut -d ' ' -f 14,15 "/proc/$program_pid/stat")
+ticks=$((after[0] + after[1] - before[0] - before[1]))
+echo "CPU of the Wayland window while waiting on the menu: $ticks ticks of $(getconf CLK_TCK) a second over 5 s"
+[ "$ticks" -le 15 ] || fail "the waiting Wayland window used $ticks ticks of CPU in 5 s"
+type_ P
+picture_only=""
+expect_exit 0 "after P on Wayland"
+[ ! -s "$work/stderr" ] || fail "the Wayland window wrote to stderr: $(cat "$work/stderr")"
+# The compositor gone under the window: one line, exit 1.
+on_wayland "$binary" --window >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+picture_only=1
+expect_screen main none
+picture_only=""
+stop_weston
+expect_exit 1 "the Wayland display gone"
+[ "$(cat "$work/stderr")" = "vertolan: the Wayland display $wayland_socket has gone away" ] \
+  || fail "the Wayland display gone: $(cat "$work/stderr")"
+
+# Weston's headless backend offers no seat, where SDL 2.26 crashes on start:
+# the program's own line and exit 1 then, never a silent crash or a process
+# without a window.
+start_weston headless-backend.so
+code=0
+on_wayland timeout 5 "$binary" --window >"$work/stdout" 2>"$work/stderr" || code=$?
+if [ "$code" = 124 ]; then
+  echo "note: SDL opened a window on weston's headless backend"
+  [ ! -s "$work/stderr" ] || fail "the headless Wayland window wrote to stderr: $(cat "$work/stderr")"
+else
+  [ "$code" = 1 ] || fail "on weston's headless backend: exit $code, stderr $(cat "$work/stderr")"
+  [ "$(cat "$work/stderr")" = "vertolan: cannot open a window on Wayland display $wayland_socket: SDL failed while connecting to it" ] \
+    || fail "on weston's headless backend: $(cat "$work/stderr")"
+fi
+stop_weston
+
+# ---------------------------------------------------------------- A lost display
+
+# A display of its own, killed under the window: one line, exit 1.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/lost_display" 2>/dev/null &
+lost_xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/lost_display" ] && break; sleep 0.1; done
+lost_display=":$(head -1 "$work/lost_display")"
+DISPLAY=$lost_display "$binary" --window >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+for _ in $(seq 200); do
+  DISPLAY=$lost_display xdotool search --onlyvisible --pid "$program_pid" >/dev/null 2>&1 && break
+  sleep 0.05
+done
+kill "$lost_xvfb_pid" && wait "$lost_xvfb_pid" 2>/dev/null || true
+lost_xvfb_pid=""
+expect_exit 1 "the display gone"
+[ "$(cat "$work/stderr")" = "vertolan: the display $lost_display has gone away" ] \
+  || fail "the display gone: $(cat "$work/stderr")"
+
 # ---------------------------------------------------------------- No display
 
 # Refused by the program (no display named), and by SDL (its X11 driver asked for).
@@ -249,6 +462,10 @@ for driver in "" x11; do
   [ "$(wc -l <"$work/stderr")" = 1 ] && grep -q '^vertolan: cannot open a window' "$work/stderr" \
     || fail "--window without a display (SDL_VIDEODRIVER=$driver) said: $(cat "$work/stderr")"
 done
+# A display named where no X server answers: the program's words, naming it.
+code=0
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999 "$binary" --window >"$work/stdout" 2>"$work/stderr" || code=$?
+[ "$code" = 1 ] && [ "$(cat "$work/stderr")" = "vertolan: cannot open a window on display :9999: no X server answers there" ]   || fail "--window on a display without a server: exit $code, $(cat "$work/stderr")"
 code=0
 "$binary" --terminal </dev/null >"$work/stdout" 2>"$work/stderr" || code=$?
 [ "$code" = 1 ] && grep -q 'standard input is not a terminal' "$work/stderr" \

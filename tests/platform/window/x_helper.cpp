@@ -7,6 +7,10 @@
 //                              that key, instead of binding a spare key for a
 //                              moment, which a busy client can read after the
 //                              moment has passed (and see no character)
+//   x_helper keypad-comma      gives the keypad's decimal key a comma with Num
+//                              Lock on, as Finnish, German and most European
+//                              layouts do (Xvfb takes no keymap setxkbmap
+//                              gives it here)
 // Exits 1 when the display cannot be opened or has no spare key, 64 on a
 // wrong command line.
 #include <X11/Xlib.h>
@@ -66,13 +70,25 @@ int bind_keysyms(Display* display, int count, char** names) {
   return 0;
 }
 
+int keypad_comma(Display* display) {
+  KeyCode key = XKeysymToKeycode(display, XK_KP_Delete);
+  if (key == 0) {
+    std::fputs("x_helper: no keypad decimal key\n", stderr);
+    return 1;
+  }
+  KeySym symbols[2] = {XK_KP_Delete, XK_KP_Separator};
+  XChangeKeyboardMapping(display, key, 2, symbols, 1);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
   bool bind = argc >= 3 && std::strcmp(argv[1], "bind") == 0;
-  if (!close && !bind) {
-    std::fputs("usage: x_helper close WINDOW_ID | x_helper bind KEYSYM...\n", stderr);
+  bool comma = argc == 2 && std::strcmp(argv[1], "keypad-comma") == 0;
+  if (!close && !bind && !comma) {
+    std::fputs("usage: x_helper close WINDOW_ID | x_helper bind KEYSYM... | x_helper keypad-comma\n", stderr);
     return 64;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -80,7 +96,9 @@ int main(int argc, char** argv) {
     std::fputs("x_helper: cannot open the display\n", stderr);
     return 1;
   }
-  int code = close ? close_window(display, std::strtoul(argv[2], nullptr, 0)) : bind_keysyms(display, argc - 2, argv + 2);
+  int code = comma   ? keypad_comma(display)
+             : close ? close_window(display, std::strtoul(argv[2], nullptr, 0))
+                     : bind_keysyms(display, argc - 2, argv + 2);
   XSync(display, False);
   XCloseDisplay(display);
   return code;
