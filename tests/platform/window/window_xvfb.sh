@@ -197,7 +197,11 @@ start_window --window
 read -r width height < <(window_size)
 [ "$width" = 1280 ] && [ "$height" = 960 ] || fail "the window opened at ${width}x$height, not at twice 640 x 480"
 expect_screen main none
-xprop -id "$window_id" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has no 64 x 64 icon"
+# Asked for a while, so that a slow start on a loaded machine is not taken
+# for a missing icon.
+has_icon() { xprop -id "$window_id" _NET_WM_ICON | grep -q "Icon (64 x 64)"; }
+for _ in $(seq 20); do has_icon && break; sleep 0.1; done
+has_icon || fail "the window has no 64 x 64 icon"
 type_ '1sin(x)+2'; keys ctrl+Left Insert; type_ '3*'; keys Home Right Right Right; type_ h; keys End; type_ ä
 expect_screen editing block
 keys BackSpace Return
