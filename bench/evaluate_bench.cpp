@@ -1,8 +1,9 @@
 // Evaluation speed: ns per value for typical formulas, by the tree walk and by
-// the flat form (what value calculation uses), beside the same function written
-// directly in C++ (the floor) and the same formula in muParser, all in one run;
-// and a fresh plot pass of seven slots over 640 columns, as show_graphs makes
-// when every curve must be recomputed (the flat form's pass over columns).
+// the flat form one x at a time (what value calculation uses: a pass over one
+// column), beside the same function written directly in C++ (the floor) and
+// the same formula in muParser, all in one run; and a fresh plot pass of seven
+// slots over 640 columns, as show_graphs makes when every curve must be
+// recomputed (the flat form's pass over columns).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

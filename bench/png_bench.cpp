@@ -25,7 +25,7 @@ namespace {
 // The main screen with seven formulas typed, and their plot in the framebuffer.
 void enter_seven_formulas_and_plot() {
   bench_screens::type_seven_formulas();
-  conio::gettext(1, 1, 80, 25, screen_save);
+  conio::gettext(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS, screen_save);
   enter_graph_screen();
   draw_curves();
 }

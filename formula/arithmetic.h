@@ -26,18 +26,24 @@ inline bool accepted_negative_base_exponent(double r) {
   return r >= -32768.0 && r <= 32767.0 && r == std::trunc(r);
 }
 
-// Squares, the commonest powers in formulas, skip the call of the power
-// routine (which squares the same way) unless the square overflows, underflows
-// to zero or is not a number, where its reports apply.
-inline double square_of(double l) {
-  double square = l * l;
-  if (square > 0.0 && square <= DBL_MAX) [[likely]] return square;
-  return power(l, 2.0);
+// The powers with nothing to report, the commonest in formulas, computed in
+// line: a square (the product is the correctly rounded square, far cheaper
+// than the general routine) or a positive base, whose result is finite and not
+// zero. False where power() must decide and report (result then holds the
+// product or pow's result, where either was computed).
+inline bool unreported_power(double l, double r, double& result) {
+  if (r == 2.0)
+    result = l * l;
+  else if (l > 0.0)
+    result = std::pow(l, r);
+  else
+    return false;
+  return result != 0.0 && is_finite(result);
 }
 
-// A square needs no test of a negative base: 2 is a whole exponent in range.
+// The walk and folding go straight to power(), which takes the common powers
+// in line too; only the negative bases it would report are turned away first.
 inline double apply_power(double l, double r) {
-  if (r == 2.0) return square_of(l);
   if (l < 0.0 && !accepted_negative_base_exponent(r)) return undefined();
   return power(l, r);
 }

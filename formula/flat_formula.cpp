@@ -1,5 +1,5 @@
-// The flat form of an expression tree and its two runners: one x at a time,
-// and many x values at once, operation by operation over a block of columns.
+// The flat form of an expression tree and its runner: many x values at once,
+// operation by operation over a block of columns (one x is a block of one).
 //
 // The tree walk stops at the first undefined operand; the flat form runs every
 // step and looks at undefinedness only at the end. Up to the first undefined
@@ -8,10 +8,6 @@
 // nothing and, at worst, report again what already made the value undefined.
 // Nothing here traps: the arithmetic runs with the host's exceptions masked.
 #include "formula/flat_formula.h"
-
-#include <array>
-#include <cstddef>
-#include <utility>
 
 #include "formula/arithmetic.h"
 
@@ -45,8 +41,6 @@ enum step_code : std::uint8_t {
 constexpr std::uint8_t binary_code(int op, int form) {
   return static_cast<std::uint8_t>(FIRST_BINARY + op * FORMS + form);
 }
-constexpr int BINARY_CODES = (OTHER + 1) * FORMS;
-constexpr std::uint8_t END = FIRST_BINARY + BINARY_CODES;  // after the last step
 
 int operator_index_of(char op) {
   switch (op) {
@@ -144,94 +138,7 @@ bool flatten(const expr_node* tree, flat_formula& form) {
   else
     f.inner(tree, 0);
   if (!f.fits) form.count = 0;
-  form.steps[form.count] = flat_step{END, 0.0, nullptr};
   return f.fits;
-}
-
-// ---------------------------------------------------------------- One x
-
-namespace {
-
-// Each step's handler ends in a jump to the next step's, with the accumulator,
-// x and the stack top passed along in registers (the calls are tail calls), so
-// a step costs little more than its own arithmetic; the end step returns.
-using step_handler = double (*)(const flat_step* step, double acc, double x, double* top);
-extern const std::array<step_handler, END + 1> step_handlers;
-
-inline double next_step(const flat_step* step, double acc, double x, double* top) {
-  ++step;
-  return step_handlers[step->code](step, acc, x, top);
-}
-
-double on_load_x(const flat_step* step, double, double x, double* top) { return next_step(step, x, x, top); }
-double on_load_number(const flat_step* step, double, double x, double* top) {
-  return next_step(step, step->number, x, top);
-}
-double on_push_x(const flat_step* step, double acc, double x, double* top) {
-  *top = acc;
-  return next_step(step, x, x, top + 1);
-}
-double on_push_number(const flat_step* step, double acc, double x, double* top) {
-  *top = acc;
-  return next_step(step, step->number, x, top + 1);
-}
-double on_call(const flat_step* step, double acc, double x, double* top) {
-  return next_step(step, step->routine(acc), x, top);
-}
-double on_negate(const flat_step* step, double acc, double x, double* top) { return next_step(step, -acc, x, top); }
-double on_end(const flat_step*, double acc, double, double*) { return acc; }
-
-constexpr char operator_characters[] = {'+', '-', '*', '/', '^', '\0'};
-
-template <int OP, int FORM>
-double on_binary(const flat_step* step, double acc, double x, double* top) {
-  constexpr char op = operator_characters[OP];
-  if constexpr (FORM == BOTH_COMPUTED) {
-    --top;
-    acc = apply_operator(op, *top, acc);
-  } else if constexpr (FORM == RIGHT_X) {
-    acc = apply_operator(op, acc, x);
-  } else if constexpr (FORM == RIGHT_NUMBER) {
-    acc = apply_operator(op, acc, step->number);
-  } else if constexpr (FORM == LEFT_X) {
-    acc = apply_operator(op, x, acc);
-  } else {
-    acc = apply_operator(op, step->number, acc);
-  }
-  return next_step(step, acc, x, top);
-}
-
-template <std::size_t... I>
-constexpr std::array<step_handler, sizeof...(I)> binary_handlers(std::index_sequence<I...>) {
-  return {on_binary<static_cast<int>(I) / FORMS, static_cast<int>(I) % FORMS>...};
-}
-
-constexpr std::array<step_handler, BINARY_CODES> all_binary_handlers =
-    binary_handlers(std::make_index_sequence<BINARY_CODES>{});
-
-constexpr std::array<step_handler, END + 1> make_step_handlers() {
-  std::array<step_handler, END + 1> table{};
-  table[LOAD_X] = on_load_x;
-  table[LOAD_NUMBER] = on_load_number;
-  table[PUSH_X] = on_push_x;
-  table[PUSH_NUMBER] = on_push_number;
-  table[CALL] = on_call;
-  table[NEGATE] = on_negate;
-  for (std::size_t i = 0; i < BINARY_CODES; ++i) table[FIRST_BINARY + i] = all_binary_handlers[i];
-  table[END] = on_end;
-  return table;
-}
-
-const std::array<step_handler, END + 1> step_handlers = make_step_handlers();
-
-}  // namespace
-
-double evaluate_flat(const flat_formula& form, double x) {
-  if (undefined_flag != 0) return 0.0;
-  double stack[FLAT_DEPTH + 1];
-  const flat_step* first = form.steps;
-  double value = step_handlers[first->code](first, 0.0, x, stack);
-  return undefined_flag != 0 ? 0.0 : value;
 }
 
 // ---------------------------------------------------------------- Many x
@@ -251,20 +158,13 @@ inline std::uint8_t mark(std::uint8_t bad, bool undefined) {
   return static_cast<std::uint8_t>(bad | (undefined ? 1 : 0));
 }
 
-// A square in range is the product, as apply_power has it; a positive base
-// with another exponent is the library's pow, as the power routine has it when
-// that result is finite and not zero (nothing to report: the flag stays as it
-// is); everything else goes through apply_power and its reports.
+// The common powers in line; the rest through apply_power and its reports,
+// which a column already undefined does not need.
 inline double column_power(double l, double r, std::uint8_t& bad) {
-  if (r == 2.0) {
-    double square = l * l;
-    if (square > 0.0 && square <= DBL_MAX) [[likely]] return square;
-  } else if (l > 0.0) {
-    double v = std::pow(l, r);
-    if (std::fabs(v) <= DBL_MAX && v != 0.0) [[likely]] return v;
-  }
+  double v;
+  if (unreported_power(l, r, v)) [[likely]] return v;
   if (bad != 0) return 0.0;
-  double v = apply_power(l, r);
+  v = apply_power(l, r);
   bad = mark(bad, undefined_flag != 0);
   undefined_flag = 0;
   return v;
@@ -370,6 +270,16 @@ void run_block(const flat_formula& form, column_block& b, const double* xs) {
 }
 
 }  // namespace
+
+// A value typed by hand is one column: a person waits no nanoseconds for it,
+// so it takes the graph's pass rather than a runner of its own.
+double evaluate_flat(const flat_formula& form, double x) {
+  double value;
+  std::uint8_t undefined;
+  evaluate_flat_columns(form, &x, 1, &value, &undefined);
+  if (undefined != 0) undefined_flag = 1;
+  return value;
+}
 
 void evaluate_flat_columns(const flat_formula& form, const double* xs, int count, double* values,
                            std::uint8_t* undefined) {

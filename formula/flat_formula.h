@@ -19,7 +19,7 @@ struct flat_step {
 };
 
 struct flat_formula {
-  flat_step steps[FLAT_STEPS + 1];  // in evaluation order, then an end mark
+  flat_step steps[FLAT_STEPS];  // in evaluation order
   int count;                    // steps in use; 0 when the tree did not fit
 };
 
@@ -27,9 +27,9 @@ struct flat_formula {
 // more steps or a deeper stack than the form holds. Allocates nothing.
 bool flatten(const expr_node* tree, flat_formula& form);
 
-// evaluate(tree, x) through the flat form of tree: the same value, the same
-// undefined_flag (returns 0.0 at once when the flag is set on entry; 0.0 when
-// the value is undefined). Allocates nothing; never clears the flag.
+// evaluate(tree, x) through the flat form of tree, as a pass over one column:
+// the same value, the same undefined_flag (0.0 when the flag is set on entry
+// or the value is undefined). Allocates nothing; never clears the flag.
 double evaluate_flat(const flat_formula& form, double x);
 
 // The values at count x values in one pass: values[i] as evaluate_flat gives

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "formula/arithmetic.h"
 #include "formula/evaluate.h"
 
 namespace {
@@ -102,12 +103,11 @@ inline double checked_power(double base, double exponent, double result) {
 }  // namespace
 
 // Power behind '^'. The sign of an overflowed result is that of the true
-// result, so (-10)^309 gives the largest double negated. Squaring is the
-// commonest power in formulas: the product is the correctly rounded square,
-// and far cheaper than the general routine.
+// result, so (-10)^309 gives the largest double negated.
 double power(double base, double exponent) {
-  if (exponent == 2.0) return checked_power(base, exponent, base * base);
-  if (base > 0.0) return checked_power(base, exponent, std::pow(base, exponent));
+  double result;
+  if (formula_arithmetic::unreported_power(base, exponent, result)) [[likely]] return result;
+  if (exponent == 2.0 || base > 0.0) return reported_power(base, exponent, result);
   if (base == 0.0 && exponent <= 0.0) return report(DOMAIN, "pow", base, exponent, std::nan(""));
   if (base < 0.0 && exponent != std::trunc(exponent))
     return report(DOMAIN, "pow", base, exponent, std::nan(""));

@@ -26,8 +26,21 @@ std::int16_t node_allocation_failed = 0;
 
 namespace {
 
-long allocations_allowed = -1;  // test hook: successes left before failing; -1 no limit
+#ifdef VERTOLAN_TEST_HOOKS
+long allocations_allowed = -1;  // successes left before failing; -1 no limit
 long live_nodes = 0;            // made and not yet released
+
+bool allocation_refused() { return allocations_allowed == 0; }
+void count_made() {
+  if (allocations_allowed > 0) --allocations_allowed;
+  ++live_nodes;
+}
+void count_released() { --live_nodes; }
+#else
+constexpr bool allocation_refused() { return false; }
+void count_made() {}
+void count_released() {}
+#endif
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -37,28 +50,25 @@ bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // ---------------------------------------------------------------- Nodes
 
 expr_node* new_node(node_kind kind) {
-  if (allocations_allowed == 0) {
-    node_allocation_failed = 1;
-    return nullptr;
-  }
-  auto* node = new (std::nothrow) expr_node{};
+  auto* node = allocation_refused() ? nullptr : new (std::nothrow) expr_node{};
   if (node == nullptr) {
     node_allocation_failed = 1;
     return nullptr;
   }
-  if (allocations_allowed > 0) --allocations_allowed;
-  ++live_nodes;
+  count_made();
   node->kind = kind;
   return node;
 }
 
 void release_node(expr_node* node) {
-  --live_nodes;
+  count_released();
   delete node;
 }
 
+#ifdef VERTOLAN_TEST_HOOKS
 void fail_node_allocation_after(long n) { allocations_allowed = n; }
 long live_node_count() { return live_nodes; }
+#endif
 
 double negate(double v) { return -v; }
 

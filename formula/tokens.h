@@ -67,8 +67,11 @@ void release_node(expr_node* node);
 // 1 once new_node has failed; whoever wants to know clears it first.
 extern std::int16_t node_allocation_failed;
 
-// Test hooks. After n more successful allocations every new_node fails;
-// -1 (the start) lets every allocation through.
+#ifdef VERTOLAN_TEST_HOOKS
+// Test hooks, built into the tests' copy of this unit only. After n more
+// successful allocations every new_node fails; -1 (the start) lets every
+// allocation through.
 void fail_node_allocation_after(long n);
 // Nodes made by new_node and not yet released.
 long live_node_count();
+#endif

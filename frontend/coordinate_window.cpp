@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::int16_t NUMBER_WIDTH = 10;
+constexpr std::int16_t NUMBER_WIDTH = COORDINATE_FIELD_WIDTH;
 constexpr double RECOMMENDED_HEIGHT_FACTOR = 0.75;
 constexpr int COORDINATES_ROW = 14, PROGRESS_ROW = 21, X_ROW = 22, Y_ROW = 23;
 

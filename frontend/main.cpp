@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
     refuse_for_memory();
   }
   shut_down();
-  platform::exit_program(0);
+  platform::exit_program(platform::EXIT_QUIT);
 }

@@ -15,7 +15,11 @@
 #include "platform/program_exit.h"
 #include "platform/version.h"
 
+#ifdef VERTOLAN_TEST_HOOKS
 bool fail_screen_save_allocation = false;
+#else
+constexpr bool fail_screen_save_allocation = false;
+#endif
 
 namespace {
 

@@ -17,5 +17,8 @@ void shut_down();
 // back, "Liian vähän muistia" and exit code 2.
 [[noreturn]] void refuse_for_memory();
 
-// For tests: make the allocation of screen_save fail.
+#ifdef VERTOLAN_TEST_HOOKS
+// Test hook, built into the tests' copy of this unit only: make the
+// allocation of screen_save fail.
 extern bool fail_screen_save_allocation;
+#endif

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "frontend/coordinate_window.h"
 #include "frontend/formula_entry.h"
 #include "frontend/number_field.h"
 #include "frontend/state.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int NUMBER_WIDTH = 10;  // the cells of the coordinate dialog's fields
 constexpr int MAX_DIGITS = 17;    // enough for any double to read back exactly
 
 // A key script typing bytes (code page 437) as they stand.
@@ -95,7 +95,7 @@ std::string shortest_exact_text(double value, text_form form) {
   return best;
 }
 
-std::string number_keys(double value) { return "<Esc>" + exact_number_text(value, NUMBER_WIDTH) + "<Enter>"; }
+std::string number_keys(double value) { return "<Esc>" + exact_number_text(value, COORDINATE_FIELD_WIDTH) + "<Enter>"; }
 
 // In the middle of the coordinate dialog a minimum is already in force while
 // its maximum is still the old one, which need not be above it.
@@ -105,8 +105,8 @@ bool window_can_be_typed() {
 }
 
 bool default_window() {
-  return view_window.x_min == -8.0 && view_window.x_max == 8.0 && view_window.y_min == -6.0 &&
-         view_window.y_max == 6.0;
+  return view_window.x_min == DEFAULT_VIEW_WINDOW.x_min && view_window.x_max == DEFAULT_VIEW_WINDOW.x_max &&
+         view_window.y_min == DEFAULT_VIEW_WINDOW.y_min && view_window.y_max == DEFAULT_VIEW_WINDOW.y_max;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The one narrow interface between the platform layer and the host that shows
 // the screens and delivers keystrokes: the headless backend (key scripts and
-// snapshots) or the user's terminal. Nothing outside platform/ sees it.
+// snapshots), the user's terminal, the desktop window or the browser page.
+// Nothing outside platform/ sees it.
 #pragma once
 
 #include <memory>

@@ -15,6 +15,7 @@ namespace platform {
 
 namespace {
 
+#ifdef VERTOLAN_TEST_HOOKS
 std::optional<std::size_t> writes_left;  // the test hook's budget
 int injected_error = 0;
 
@@ -31,6 +32,9 @@ ssize_t write_some(int fd, const std::uint8_t* data, std::size_t size) {
   if (written > 0 && writes_left) *writes_left -= static_cast<std::size_t>(written);
   return written;
 }
+#else
+ssize_t write_some(int fd, const std::uint8_t* data, std::size_t size) { return ::write(fd, data, size); }
+#endif
 
 bool write_all(int fd, const std::vector<std::uint8_t>& bytes) {
   std::size_t done = 0;
@@ -124,11 +128,13 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
   return write_directly(path, bytes);
 }
 
+#ifdef VERTOLAN_TEST_HOOKS
 void fail_writes_after(std::size_t bytes, int error) {
   writes_left = bytes;
   injected_error = error;
 }
 
 void clear_write_failure() { writes_left.reset(); }
+#endif
 
 }  // namespace platform

@@ -16,9 +16,12 @@ namespace platform {
 // bytes could not all be written, with errno telling why.
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-// Test hook: after `bytes` more bytes have been written, every write fails
-// with error (ENOSPC for a full disk) until the hook is cleared.
+#ifdef VERTOLAN_TEST_HOOKS
+// Test hook, built into the tests' copy of this unit only: after `bytes` more
+// bytes have been written, every write fails with error (ENOSPC for a full
+// disk) until the hook is cleared.
 void fail_writes_after(std::size_t bytes, int error);
 void clear_write_failure();
+#endif
 
 }  // namespace platform

@@ -10,17 +10,23 @@ namespace platform {
 
 static framebuffer_state frame;
 static int adapter = bgi::VGA;
-static bool registration_fails = false;
-static bool init_fails = false;
 
 framebuffer_state& framebuffer() { return frame; }
 
 void set_adapter(int driver) { adapter = driver; }
 
+#ifdef VERTOLAN_TEST_HOOKS
+static bool registration_fails = false;
+static bool init_fails = false;
+
 void set_graphics_failures(bool registration, bool init) {
   registration_fails = registration;
   init_fails = init;
 }
+#else
+constexpr bool registration_fails = false;
+constexpr bool init_fails = false;
+#endif
 
 }  // namespace platform
 
@@ -100,8 +106,9 @@ namespace platform {
 void reset_graphics() {
   frame = framebuffer_state{};
   adapter = bgi::VGA;
-  registration_fails = false;
-  init_fails = false;
+#ifdef VERTOLAN_TEST_HOOKS
+  set_graphics_failures(false, false);
+#endif
   bgi::last_result = bgi::grOk;
   bgi::initialised = false;
   bgi::driver_registered = false;

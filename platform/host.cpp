@@ -119,7 +119,7 @@ std::string read_keys_file(const std::string& path) {
     report_error(std::string("cannot write to standard output: ") + std::strerror(error));
     std::exit(EXIT_FAILED);
   }
-  std::exit(0);
+  std::exit(EXIT_QUIT);
 }
 
 // The value of option name: "--name=value" or "--name value".

@@ -5,6 +5,7 @@
 
 namespace platform {
 
+inline constexpr int EXIT_QUIT = 0;             // after P, and what ends the run as P does
 inline constexpr int EXIT_FAILED = 1;           // start-up refused, a fatal floating-point fault, no terminal
 inline constexpr int EXIT_NO_MEMORY = 2;        // too little memory at start-up
 inline constexpr int EXIT_SCRIPT_ENDED = 3;     // the key script was used up

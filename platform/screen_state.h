@@ -46,8 +46,11 @@ namespace platform {
 
 // What detectgraph reports (a bgi driver code); set from --adapter.
 void set_adapter(int driver);
-// For tests of start-up: make driver registration or initgraph fail.
+#ifdef VERTOLAN_TEST_HOOKS
+// Test hook, built into the tests' copy of the kit only: make driver
+// registration or initgraph fail.
 void set_graphics_failures(bool registration_fails, bool init_fails);
+#endif
 // Resets the drawing state of the kit as setgraphmode does: colour 15,
 // built-in font, justification (0, 2), position (0, 0).
 void reset_drawing_state();

@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr int COLUMNS = 80, ROWS = 25;
+constexpr int COLUMNS = conio::SCREEN_COLUMNS, ROWS = conio::SCREEN_ROWS;
 constexpr std::uint8_t BLINK_BIT = 0x80;
 constexpr int HIDDEN_BIT = 0x20;
 static_assert(TEXT_CELL_HEIGHT == TEXT_FONT_HEIGHT, "a cell shows one glyph of the text font, row for row");

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/conio.h"
+
 namespace platform {
 
 inline constexpr int TEXT_CELL_WIDTH = 8;
 inline constexpr int TEXT_CELL_HEIGHT = 16;
-inline constexpr int TEXT_PICTURE_WIDTH = 80 * TEXT_CELL_WIDTH;
-inline constexpr int TEXT_PICTURE_HEIGHT = 25 * TEXT_CELL_HEIGHT;
+inline constexpr int TEXT_PICTURE_WIDTH = conio::SCREEN_COLUMNS * TEXT_CELL_WIDTH;
+inline constexpr int TEXT_PICTURE_HEIGHT = conio::SCREEN_ROWS * TEXT_CELL_HEIGHT;
 
 // The text screen (4000 cell bytes) drawn steady, as a snapshot shows it: each
 // cell's glyph of the text font (font8x16.h) in the attribute's foreground (bits 0 to 3) on its background

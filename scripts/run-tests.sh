@@ -10,7 +10,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_WERROR=ON \
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-# The formula engine's fuzz target, for a bounded time under the sanitizers.
+# The fuzz targets (the formula engine, the terminal's key decoder, the
+# key-script parser), for a bounded time under the sanitizers.
 scripts/run-fuzz.sh 60
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1

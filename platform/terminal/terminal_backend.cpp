@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/conio.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/program_exit.h"
@@ -37,7 +38,7 @@ namespace {
 
 using steady = std::chrono::steady_clock;
 
-constexpr int NEEDED_COLUMNS = 80, NEEDED_ROWS = 25;
+constexpr int NEEDED_COLUMNS = conio::SCREEN_COLUMNS, NEEDED_ROWS = conio::SCREEN_ROWS;
 // How long the first graphics screen may wait for the DA1 answer, counted
 // from start-up, when the environment did not tell the protocol.
 constexpr std::chrono::milliseconds ANSWER_WAIT{100};
@@ -94,7 +95,7 @@ class terminal_backend final : public backend {
     if (taken_) return;
     if (!take_over_terminal(input_fd_, output_fd_, linux_console_)) {
       std::fputs("vertolan: cannot set up the terminal\n", stderr);
-      std::exit(1);
+      exit_program(EXIT_FAILED);
     }
     taken_ = true;
     started_ = steady::now();
@@ -250,7 +251,7 @@ class terminal_backend final : public backend {
     // Keys typed while the notice shows could not be seen: dropped, all but
     // Ctrl-C, which ends the program as P does.
     for (int key : keys)
-      if (key == ctrl_letter_key('c')) exit_program(0);
+      if (key == ctrl_letter_key('c')) exit_program(EXIT_QUIT);
   }
 
   // The terminal hung up: end as the hang-up signal ends the program.

@@ -140,7 +140,7 @@ class window_backend final : public backend {
           report_error(std::string("the Wayland display ") + (name != nullptr ? name : "") + " has gone away");
           exit_program(EXIT_FAILED);
         }
-        exit_program(0);  // the close button ends the program as P does
+        exit_program(EXIT_QUIT);  // the close button ends the program as P does
       case SDL_KEYDOWN:
         press(event.key.keysym, event.key.repeat != 0);
         return;  // the text a press sends comes next
@@ -187,7 +187,7 @@ class window_backend final : public backend {
   void window_event(Uint8 what) {
     switch (what) {
       case SDL_WINDOWEVENT_CLOSE:
-        exit_program(0);  // the close button ends the program as P does
+        exit_program(EXIT_QUIT);  // the close button ends the program as P does
       case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_MAXIMIZED: case SDL_WINDOWEVENT_RESTORED:
         view_->needs_repaint();

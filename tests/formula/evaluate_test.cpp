@@ -26,16 +26,8 @@ struct value_case {
   bool undefined = false;
 };
 
-class Evaluate : public ::testing::Test {
+class Evaluate : public formula_test::node_counting_test {
  protected:
-  void SetUp() override {
-    test_host::reset();
-    baseline = live_node_count();
-  }
-  void TearDown() override {
-    test_host::reset();
-    EXPECT_EQ(live_node_count(), baseline) << "nodes leaked";
-  }
   // Checks the case on the tree as built and as folded, by the tree walk and
   // by the flat form one x at a time and in a pass over columns.
   static void check(const value_case& c) {
@@ -55,7 +47,6 @@ class Evaluate : public ::testing::Test {
       }
     }
   }
-  long baseline = 0;
 };
 
 TEST_F(Evaluate, GroupingGivesTheTablesValues) {

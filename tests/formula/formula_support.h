@@ -15,8 +15,24 @@
 #include "formula/flat_formula.h"
 #include "formula/tokens.h"
 #include "formula/tree.h"
+#include "support/test_host.h"
 
 namespace formula_test {
+
+// A fixture that fails a test leaving nodes behind: the host reset before and
+// after, and as many nodes alive at the end as at the start.
+class node_counting_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test_host::reset();
+    baseline = live_node_count();
+  }
+  void TearDown() override {
+    test_host::reset();
+    EXPECT_EQ(live_node_count(), baseline) << "nodes leaked";
+  }
+  long baseline = 0;
+};
 
 struct tree_deleter {
   void operator()(expr_node* node) const { free_tree(node); }

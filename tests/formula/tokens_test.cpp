@@ -9,6 +9,7 @@
 
 #include "formula/math_routines.h"
 #include "formula/tokens.h"
+#include "formula_support.h"
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "support/test_host.h"
@@ -92,23 +93,14 @@ TEST_F(PrepareFormula, AnEmptyPairOfBracketsPassesTheCheck) {
 
 // ---------------------------------------------------------------- Tokens
 
-class ReadToken : public ::testing::Test {
+class ReadToken : public formula_test::node_counting_test {
  protected:
-  void SetUp() override {
-    test_host::reset();
-    baseline = live_node_count();
-  }
-  void TearDown() override {
-    test_host::reset();
-    EXPECT_EQ(live_node_count(), baseline);
-  }
   // Reads one token of text in state; the node is released by the caller.
   expr_node* read(const char* text, std::int16_t state) {
     formula_cursor = text;
     token_state = state;
     return read_token();
   }
-  long baseline = 0;
 };
 
 struct number_case {

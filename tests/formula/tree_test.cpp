@@ -11,18 +11,7 @@ namespace {
 using formula_test::build;
 using formula_test::shape;
 
-class TreeBuild : public ::testing::Test {
- protected:
-  void SetUp() override {
-    test_host::reset();
-    baseline = live_node_count();
-  }
-  void TearDown() override {
-    test_host::reset();
-    EXPECT_EQ(live_node_count(), baseline) << "nodes leaked";
-  }
-  long baseline = 0;
-};
+class TreeBuild : public formula_test::node_counting_test {};
 
 struct grouping_case {
   const char* formula;

@@ -9,6 +9,7 @@
 
 #include "console/console_helpers.h"
 #include "frontend/state.h"
+#include "platform/bgi.h"
 #include "platform/conio.h"
 #include "platform/screen_state.h"
 #include "support/test_host.h"
@@ -97,39 +98,33 @@ TEST(StartUp, EgaReportsA639By349Screen) {
 // from standard error.
 void messages_to_stderr() { dup2(2, 1); }
 
+// Each way start-up can fail: what is arranged before it, then its message
+// and exit code.
+struct start_up_failure {
+  void (*arrange)();
+  int code;
+  const char* message;  // the whole of standard output
+};
+
+const start_up_failure start_up_failures[] = {
+    {[] { platform::set_adapter(bgi::CGA); }, 1, "Tämä ohjelma toimii vain EGA:lla tai VGA:lla"},
+    {[] { platform::set_graphics_failures(true, false); }, 1, "En saa grafiikkaohjainta käyttöön"},
+    {[] { platform::set_graphics_failures(false, true); }, 1, "En pysty vaihtamaan grafiikkaa päälle"},
+    {[] { fail_screen_save_allocation = true; }, 2, "Liian vähän muistia"},
+};
+
 TEST(StartUpDeathTest, EachFailureEndsWithItsMessageAndExitCode) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        messages_to_stderr();
-        test_host::reset();
-        test_host::start_program("cga");
-      },
-      ::testing::ExitedWithCode(1), "(^|\n)Tämä ohjelma toimii vain EGA:lla tai VGA:lla\n$");
-  EXPECT_EXIT(
-      {
-        messages_to_stderr();
-        test_host::reset();
-        platform::set_graphics_failures(true, false);
-        start_up();
-      },
-      ::testing::ExitedWithCode(1), "(^|\n)En saa grafiikkaohjainta käyttöön\n$");
-  EXPECT_EXIT(
-      {
-        messages_to_stderr();
-        test_host::reset();
-        platform::set_graphics_failures(false, true);
-        start_up();
-      },
-      ::testing::ExitedWithCode(1), "(^|\n)En pysty vaihtamaan grafiikkaa päälle\n$");
-  EXPECT_EXIT(
-      {
-        messages_to_stderr();
-        test_host::reset();
-        fail_screen_save_allocation = true;
-        start_up();
-      },
-      ::testing::ExitedWithCode(2), "(^|\n)Liian vähän muistia\n$");
+  for (const start_up_failure& f : start_up_failures) {
+    EXPECT_EXIT(
+        {
+          messages_to_stderr();
+          test_host::reset();
+          f.arrange();
+          start_up();
+        },
+        ::testing::ExitedWithCode(f.code), std::string("(^|\n)") + f.message + "\n$");
+  }
 }
 
 TEST_F(MainScreen, KeysOutsideTheMenuChangeNothing) {

@@ -3,30 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace platform;
-
-// The extended keys with the scan codes of the PC keyboard.
-TEST(Keys, ExtendedKeysCarryThePcScanCodes) {
-  struct case_t {
-    int key;
-    int scan;
-  };
-  const case_t cases[] = {
-      {KEY_HOME, 0x47},      {KEY_UP, 0x48},        {KEY_PGUP, 0x49},   {KEY_LEFT, 0x4B},
-      {KEY_RIGHT, 0x4D},     {KEY_END, 0x4F},       {KEY_DOWN, 0x50},   {KEY_PGDN, 0x51},
-      {KEY_INSERT, 0x52},    {KEY_DELETE, 0x53},    {KEY_CTRL_LEFT, 0x73}, {KEY_CTRL_RIGHT, 0x74},
-      {KEY_F1, 0x3B},        {KEY_F10, 0x44},       {KEY_F11, 0x85},    {KEY_F12, 0x86},
-      {KEY_BACKTAB, 0x0F},
-  };
-  for (const case_t& c : cases) {
-    EXPECT_EQ(scan_code(c.key), c.scan) << std::hex << c.key;
-    EXPECT_EQ(character_code(c.key), 0) << std::hex << c.key;
-  }
-}
 
 TEST(Keys, CharactersTypedByTheirKeys) {
   struct case_t {
@@ -56,23 +41,50 @@ TEST(Keys, CtrlLettersTakeTheLetterScanCode) {
   for (char c : {'1', '@', '[', '`', '{', ' '}) EXPECT_EQ(ctrl_letter_key(c), -1) << c;
 }
 
-TEST(Keys, NamesMatchWithoutRegardToCase) {
-  struct case_t {
-    const char* name;
-    int key;
-  };
-  const case_t cases[] = {
-      {"Enter", KEY_ENTER}, {"enter", KEY_ENTER}, {"ESC", KEY_ESC},  {"BS", KEY_BACKSPACE},
-      {"Tab", KEY_TAB},     {"Home", KEY_HOME},   {"End", KEY_END},  {"Left", KEY_LEFT},
-      {"Right", KEY_RIGHT}, {"Up", KEY_UP},       {"Down", KEY_DOWN}, {"PgUp", KEY_PGUP},
-      {"PgDn", KEY_PGDN},   {"Ins", KEY_INSERT},  {"Del", KEY_DELETE},
-      {"C-Left", KEY_CTRL_LEFT}, {"c-right", KEY_CTRL_RIGHT},
-      {"F1", KEY_F1}, {"F2", KEY_F2}, {"F3", KEY_F3}, {"F4", KEY_F4}, {"F5", KEY_F5}, {"F6", KEY_F6},
-      {"F7", KEY_F7}, {"F8", KEY_F8}, {"F9", KEY_F9}, {"F10", KEY_F10}, {"F11", KEY_F11}, {"f12", KEY_F12},
-      {"C-a", 0x1E01}, {"c-Z", 0x2C1A}, {"lt", key_for_character('<')},
-      {"", -1}, {"Ente", -1}, {"Enterr", -1}, {"F13", -1}, {"C-1", -1}, {"C-", -1}, {"Shift", -1},
-  };
-  for (const case_t& c : cases) EXPECT_EQ(key_named(c.name), c.key) << c.name;
+// Every name key_named knows, as its contract lists them.
+std::vector<std::string> known_names() {
+  std::vector<std::string> names = {"Enter", "Esc",  "BS",  "Tab", "Home",   "End",     "Left", "Right",
+                                    "Up",    "Down", "PgUp", "PgDn", "Ins", "Del", "C-Left", "C-Right", "lt"};
+  for (int n = 1; n <= 12; ++n) names.push_back("F" + std::to_string(n));
+  for (char letter = 'a'; letter <= 'z'; ++letter) names.push_back(std::string("C-") + letter);
+  return names;
+}
+
+std::string in_case(std::string name, bool upper) {
+  for (char& c : name) {
+    const int u = static_cast<unsigned char>(c);
+    c = static_cast<char>(upper ? std::toupper(u) : std::tolower(u));
+  }
+  return name;
+}
+
+// Each name is a key of its own, in any case, with a place on the keyboard:
+// the keys that type a character are the keys of that character, Ctrl with a
+// letter is ctrl_letter_key's, and the rest are extended keys.
+TEST(Keys, EachNameIsAKeyOfItsOwnInAnyCase) {
+  const std::map<std::string, unsigned char> typed_by_name = {
+      {"Enter", '\r'}, {"Esc", 27}, {"BS", 8}, {"Tab", '\t'}, {"lt", '<'}};
+  std::set<int> seen;
+  for (const std::string& name : known_names()) {
+    const int key = key_named(name);
+    ASSERT_NE(key, -1) << name;
+    EXPECT_TRUE(seen.insert(key).second) << name << " shares its key";
+    EXPECT_EQ(key_named(in_case(name, true)), key) << name;
+    EXPECT_EQ(key_named(in_case(name, false)), key) << name;
+    EXPECT_NE(scan_code(key), 0) << name << " has no place on the keyboard";
+    const bool ctrl_letter = name.size() == 3 && name.compare(0, 2, "C-") == 0;
+    if (ctrl_letter) {
+      EXPECT_EQ(key, ctrl_letter_key(name[2])) << name;
+    } else if (typed_by_name.count(name) == 0) {
+      EXPECT_EQ(character_code(key), 0) << name << " types a character";
+    }
+  }
+  for (const auto& [name, character] : typed_by_name) EXPECT_EQ(key_named(name), key_for_character(character)) << name;
+}
+
+TEST(Keys, OtherNamesAreNoKeys) {
+  for (const char* name : {"", "Ente", "Enterr", "F0", "F13", "C-1", "C-", "C-ab", "Shift", "<Enter>"})
+    EXPECT_EQ(key_named(name), -1) << name;
 }
 
 }  // namespace

@@ -32,6 +32,15 @@ for picture in main-screen.png plot.png; do  # the pictures the README shows
   [ -f "$prefix/share/doc/vertolan/docs/$picture" ] || fail "no share/doc/vertolan/docs/$picture"
 done
 
+# The test hooks are the tests' own: the program exports not one of them (a
+# constant of its own that stands in for a hook may keep the hook's name).
+symbols=$(nm -g -C "$prefix/bin/vertolan" 2>/dev/null) || fail "nm cannot read bin/vertolan"
+grep -qw 'start_up()' <<< "$symbols" || fail "bin/vertolan shows none of its own symbols"
+for hook in fail_node_allocation_after live_node_count fail_writes_after set_graphics_failures \
+            fail_screen_save_allocation; do
+  grep -qw "$hook" <<< "$symbols" && fail "bin/vertolan holds the test hook $hook"
+done
+
 # The installed program, called by name from a folder of its own.
 export PATH="$prefix/bin:$PATH"
 mkdir "$work/run" && cd "$work/run" || exit 1

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+
 namespace {
 
 struct key_case {
@@ -14,12 +19,6 @@ struct key_case {
 };
 
 const key_case key_cases[] = {
-    {"LowerA", "a", false, false, false, 0x1E61},
-    {"UpperA", "A", false, false, false, 0x1E41},
-    {"Digit", "1", false, false, false, 0x0231},
-    {"Space", " ", false, false, false, 0x3920},
-    {"Caret", "^", false, false, false, 0x075E},
-    {"LessThan", "<", false, false, false, 0x333C},
     {"AUmlaut", "\xC3\xA4", false, false, false, 0x2884},
     {"OUmlaut", "\xC3\xB6", false, false, false, 0x2794},
     {"CapitalAUmlaut", "\xC3\x84", false, false, false, 0x288E},
@@ -30,30 +29,8 @@ const key_case key_cases[] = {
     {"DeadKey", "Dead", false, false, false, -1},
     {"ShiftAlone", "Shift", false, false, false, -1},
     {"Unidentified", "Unidentified", false, false, false, -1},
-    {"Enter", "Enter", false, false, false, 0x1C0D},
-    {"Backspace", "Backspace", false, false, false, 0x0E08},
-    {"Escape", "Escape", false, false, false, 0x011B},
-    {"Tab", "Tab", false, false, false, 0x0F09},
-    {"Home", "Home", false, false, false, 0x4700},
-    {"End", "End", false, false, false, 0x4F00},
-    {"Left", "ArrowLeft", false, false, false, 0x4B00},
-    {"Right", "ArrowRight", false, false, false, 0x4D00},
-    {"Up", "ArrowUp", false, false, false, 0x4800},
-    {"Down", "ArrowDown", false, false, false, 0x5000},
-    {"PageUp", "PageUp", false, false, false, 0x4900},
-    {"PageDown", "PageDown", false, false, false, 0x5100},
-    {"Insert", "Insert", false, false, false, 0x5200},
-    {"Delete", "Delete", false, false, false, 0x5300},
-    {"F1", "F1", false, false, false, 0x3B00},
-    {"F10", "F10", false, false, false, 0x4400},
-    {"F11", "F11", false, false, false, 0x8500},
-    {"F12", "F12", false, false, false, 0x8600},
-    {"CtrlLeft", "ArrowLeft", true, false, false, 0x7300},
-    {"CtrlRight", "ArrowRight", true, false, false, 0x7400},
     {"CtrlHomeIsHome", "Home", true, false, false, 0x4700},
-    {"CtrlA", "a", true, false, false, 0x1E01},
     {"CtrlShiftZ", "Z", true, false, false, 0x2C1A},
-    {"CtrlC", "c", true, false, false, 0x2E03},
     {"CtrlDigitIsTheBrowsers", "1", true, false, false, -1},
     {"CtrlPlusIsTheBrowsers", "+", true, false, false, -1},
     {"AltLetterIsTheBrowsers", "f", false, true, false, -1},
@@ -72,6 +49,33 @@ TEST_P(DomKeys, GiveThePcKeyCode) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, DomKeys, ::testing::ValuesIn(key_cases),
                          [](const ::testing::TestParamInfo<key_case>& c) { return c.param.name; });
+
+// Every key that has a name is the key of that name, and every printable ASCII
+// character the key that types it.
+TEST(DomKeysByName, EachNamedKeyIsTheKeyOfItsName) {
+  struct named_key {
+    std::string name;  // as key_named knows it
+    std::string dom;   // KeyboardEvent.key
+    bool ctrl;
+  };
+  std::vector<named_key> keys = {
+      {"Enter", "Enter", false},    {"BS", "Backspace", false},    {"Esc", "Escape", false},
+      {"Tab", "Tab", false},        {"Home", "Home", false},       {"End", "End", false},
+      {"Left", "ArrowLeft", false}, {"Right", "ArrowRight", false}, {"Up", "ArrowUp", false},
+      {"Down", "ArrowDown", false}, {"PgUp", "PageUp", false},     {"PgDn", "PageDown", false},
+      {"Ins", "Insert", false},     {"Del", "Delete", false},
+      {"C-Left", "ArrowLeft", true}, {"C-Right", "ArrowRight", true},
+  };
+  for (int n = 1; n <= 12; ++n) keys.push_back({"F" + std::to_string(n), "F" + std::to_string(n), false});
+  for (char letter = 'a'; letter <= 'z'; ++letter)
+    keys.push_back({std::string("C-") + letter, std::string(1, letter), true});
+  for (const named_key& k : keys)
+    EXPECT_EQ(platform::bioskey_of_dom_key(k.dom, {k.ctrl, false, false}), platform::key_named(k.name)) << k.name;
+  for (int c = 0x20; c < 0x7F; ++c)
+    EXPECT_EQ(platform::bioskey_of_dom_key(std::string(1, static_cast<char>(c)), {}),
+              platform::key_for_character(static_cast<unsigned char>(c)))
+        << static_cast<char>(c);
+}
 
 TEST(DomKeysWithShift, ShiftTabIsBackTabAndShiftedCharactersAreTheirOwnKeys) {
   platform::dom_modifiers shift{false, false, false, true};

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 #include <vterm.h>
 
 #include <chrono>
@@ -193,14 +194,19 @@ class session {
         environment.push_back(std::string(name) + "=" + value);
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),
                  static_cast<unsigned short>(options.pixel_width), static_cast<unsigned short>(options.pixel_height)};
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    // The pair is made before the child, so that modes_before is read before a
+    // quick program has set its own. The slave kept open keeps the terminal
+    // readable after the exit.
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+    tcgetattr(slave_, &modes_before);
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
+      close(master_);
+      if (login_tty(slave_) != 0) _exit(127);
       if (options.as_job) run_as_job(arguments, environment);
       run_child(arguments, environment);
     }
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);  // keeps the terminal readable after the exit
-    tcgetattr(slave_, &modes_before);
     if (options.as_job) find_job();
   }
   ~session() {

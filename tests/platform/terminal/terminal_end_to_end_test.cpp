@@ -188,34 +188,41 @@ TEST_F(ProgramInTerminal, FormulaEntryWithCtrlLeftAndInsertAsInTheHeadlessRun) {
   }
 }
 
-TEST_F(ProgramInTerminal, MainScreenInTheSixteenAnsiColoursOfAPlainTerminal) {
-  start(environment("xterm"));
-  // PC order blue, green, red against ANSI's red, green, blue: yellow 14 is ANSI 11.
-  const int ansi_of_pc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// Terminals without direct colour: each PC colour as the palette entry the
+// TERM names, foreground and background alike.
+struct indexed_colours_case {
+  const char* name;
+  const char* term;
+  int entry_of_pc[16];
+};
+
+const indexed_colours_case indexed_colours_cases[] = {
+    // PC order blue, green, red against ANSI's red, green, blue: yellow 14 is ANSI 11.
+    {"SixteenAnsiColoursOfAPlainTerminal", "xterm", {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15}},
+    // xterm's entries nearest to the 16 PC colours (the first 16 entries are
+    // left out: terminals set them as they like).
+    {"NearestOfThe256ColourPalette", "xterm-256color",
+     {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231}},
+};
+
+class MainScreenInPaletteColours : public ProgramInTerminal,
+                                   public ::testing::WithParamInterface<indexed_colours_case> {};
+
+TEST_P(MainScreenInPaletteColours, EveryCellTakesTheEntryOfItsPcColour) {
+  const indexed_colours_case& c = GetParam();
+  start(environment(c.term));
   for (int row = 0; row < 25; ++row)
     for (int column = 0; column < 80; ++column) {
       int attribute = expected.attributes[static_cast<std::size_t>(row * 80 + column)];
-      ASSERT_EQ(s->screen.colour(row, column, false, true), -1 - ansi_of_pc[attribute & 15])
+      ASSERT_EQ(s->screen.colour(row, column, false, true), -1 - c.entry_of_pc[attribute & 15])
           << "row " << row + 1 << ", column " << column + 1;
-      ASSERT_EQ(s->screen.colour(row, column, true, true), -1 - ansi_of_pc[(attribute >> 4) & 7])
+      ASSERT_EQ(s->screen.colour(row, column, true, true), -1 - c.entry_of_pc[(attribute >> 4) & 7])
           << "row " << row + 1 << ", column " << column + 1;
     }
 }
 
-TEST_F(ProgramInTerminal, MainScreenInNearestColoursOfThe256ColourPalette) {
-  start(environment("xterm-256color"));
-  // xterm's palette entries nearest to the 16 PC colours (the first 16
-  // entries are left out: terminals set them as they like).
-  const int xterm_of_pc[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
-  for (int row = 0; row < 25; ++row)
-    for (int column = 0; column < 80; ++column) {
-      int attribute = expected.attributes[static_cast<std::size_t>(row * 80 + column)];
-      ASSERT_EQ(s->screen.colour(row, column, false, true), -1 - xterm_of_pc[attribute & 15])
-          << "row " << row + 1 << ", column " << column + 1;
-      ASSERT_EQ(s->screen.colour(row, column, true, true), -1 - xterm_of_pc[(attribute >> 4) & 7])
-          << "row " << row + 1 << ", column " << column + 1;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Terminals, MainScreenInPaletteColours, testing::ValuesIn(indexed_colours_cases),
+                         [](const testing::TestParamInfo<indexed_colours_case>& p) { return p.param.name; });
 
 TEST_F(ProgramInTerminal, QuitGivesTheTerminalBackAsItWas) {
   start(environment("xterm-256color"), "prompt$ before\r\n");

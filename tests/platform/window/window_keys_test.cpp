@@ -42,33 +42,10 @@ struct press_case {
 void PrintTo(const press_case& c, std::ostream* out) { *out << c.name; }
 
 const press_case press_cases[] = {
-    {"Home", SDL_SCANCODE_HOME, SDLK_HOME, 0, KEY_HOME},
-    {"End", SDL_SCANCODE_END, SDLK_END, 0, KEY_END},
-    {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, 0, KEY_LEFT},
-    {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, KEY_RIGHT},
-    {"Up", SDL_SCANCODE_UP, SDLK_UP, 0, KEY_UP},
-    {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, KEY_DOWN},
-    {"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0, KEY_PGUP},
-    {"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, KEY_PGDN},
-    {"Insert", SDL_SCANCODE_INSERT, SDLK_INSERT, 0, KEY_INSERT},
-    {"Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, 0, KEY_DELETE},
-    {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, KEY_F1},
-    {"F5", SDL_SCANCODE_F5, SDLK_F5, 0, KEY_F5},
-    {"F10", SDL_SCANCODE_F10, SDLK_F10, 0, KEY_F10},
-    {"F11", SDL_SCANCODE_F11, SDLK_F11, 0, KEY_F11},
-    {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, KEY_F12},
-    {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, KEY_ENTER},
     {"KeypadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NUM, KEY_ENTER},
-    {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, KEY_BACKSPACE},
-    {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, KEY_ESC},
-    {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0, KEY_TAB},
     {"ShiftTab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, KEY_BACKTAB},
-    {"CtrlLeft", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LCTRL, KEY_CTRL_LEFT},
-    {"CtrlRight", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_RCTRL, KEY_CTRL_RIGHT},
     {"CtrlShiftRight", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LCTRL | KMOD_LSHIFT, KEY_CTRL_RIGHT},
     {"CtrlHomeIsHome", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LCTRL, KEY_HOME},
-    // The extended keys go by their place, whatever the layout calls them.
-    {"HomeByPosition", SDL_SCANCODE_HOME, SDLK_UNKNOWN, 0, KEY_HOME},
     // The keypad: cursor keys with Num Lock off; with it on, digits come as text.
     {"Keypad7Home", SDL_SCANCODE_KP_7, SDLK_KP_7, 0, KEY_HOME},
     {"Keypad4Left", SDL_SCANCODE_KP_4, SDLK_KP_4, 0, KEY_LEFT},
@@ -91,8 +68,7 @@ const press_case press_cases[] = {
     {"AltCommaAsText", SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_LALT, NONE},
     {"RightAltIsAltGr", SDL_SCANCODE_2, SDLK_2, KMOD_RALT, NONE},
     // Ctrl+letter: the layout's letter (A on the Q key of a French keyboard).
-    {"CtrlA", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 0x1E01},
-    {"CtrlZ", SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL, 0x2C1A},
+    {"CtrlZWithRightCtrl", SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL, 0x2C1A},
     {"CtrlAOnAzerty", SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, 0x1E01},
     {"CtrlShiftC", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, 0x2E03},
     {"CtrlDigitNone", SDL_SCANCODE_1, SDLK_1, KMOD_LCTRL, NONE},
@@ -117,6 +93,36 @@ TEST_P(WindowKeyPress, GivesThePcKey) {
 std::string case_name(const testing::TestParamInfo<press_case>& c) { return c.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyPress, testing::ValuesIn(press_cases), case_name);
+
+// Every key that has a name is the key of that name. The keys that type no
+// character go by their place, whatever the layout calls them (no key code).
+TEST(WindowKeyPress, EachNamedKeyIsTheKeyOfItsName) {
+  struct named_press {
+    std::string name;  // as key_named knows it
+    SDL_Scancode position;
+    Uint16 mod;
+  };
+  std::vector<named_press> presses = {
+      {"Home", SDL_SCANCODE_HOME, 0},      {"End", SDL_SCANCODE_END, 0},
+      {"Left", SDL_SCANCODE_LEFT, 0},      {"Right", SDL_SCANCODE_RIGHT, 0},
+      {"Up", SDL_SCANCODE_UP, 0},          {"Down", SDL_SCANCODE_DOWN, 0},
+      {"PgUp", SDL_SCANCODE_PAGEUP, 0},    {"PgDn", SDL_SCANCODE_PAGEDOWN, 0},
+      {"Ins", SDL_SCANCODE_INSERT, 0},     {"Del", SDL_SCANCODE_DELETE, 0},
+      {"Enter", SDL_SCANCODE_RETURN, 0},   {"BS", SDL_SCANCODE_BACKSPACE, 0},
+      {"Esc", SDL_SCANCODE_ESCAPE, 0},     {"Tab", SDL_SCANCODE_TAB, 0},
+      {"C-Left", SDL_SCANCODE_LEFT, KMOD_LCTRL}, {"C-Right", SDL_SCANCODE_RIGHT, KMOD_RCTRL},
+  };
+  for (int n = 1; n <= 12; ++n)
+    presses.push_back({"F" + std::to_string(n), static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + n - 1), 0});
+  for (const named_press& p : presses)
+    EXPECT_EQ(key_of_press(keysym(p.position, SDLK_UNKNOWN, p.mod)), key_named(p.name)) << p.name;
+  // Ctrl with a letter goes by the layout's letter.
+  for (int i = 0; i < 26; ++i) {
+    const char letter = static_cast<char>('a' + i);
+    const SDL_Keysym k = keysym(static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), SDLK_a + i, KMOD_LCTRL);
+    EXPECT_EQ(key_of_press(k), key_named(std::string("C-") + letter)) << letter;
+  }
+}
 
 TEST(WindowText, CharactersBecomeCodePageKeys) {
   struct case_t {
