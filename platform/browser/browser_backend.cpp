@@ -75,9 +75,9 @@ static char dom_key_text[64];
 
 extern "C" EMSCRIPTEN_KEEPALIVE char* vertolan_key_text() { return dom_key_text; }
 
-extern "C" EMSCRIPTEN_KEEPALIVE int vertolan_bioskey(int ctrl, int alt, int meta, int shift) {
+extern "C" EMSCRIPTEN_KEEPALIVE int vertolan_bioskey(int ctrl, int alt, int meta, int shift, int keypad) {
   dom_key_text[sizeof dom_key_text - 1] = '\0';
-  return platform::bioskey_of_dom_key(dom_key_text, {ctrl != 0, alt != 0, meta != 0, shift != 0});
+  return platform::bioskey_of_dom_key(dom_key_text, {ctrl != 0, alt != 0, meta != 0, shift != 0, keypad != 0});
 }
 
 namespace platform {

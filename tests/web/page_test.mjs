@@ -476,6 +476,18 @@ const cases = {
     const note = await page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
     if (!/Nokey/.test(note)) throw new Error(`note '${note}'`);
   },
+  "the keypad's decimal key types a point on a layout that gives it a comma": async () => {
+    const page = await openPage();
+    await type(page, "K<Esc>0");
+    const comma = { key: ",", code: "NumpadDecimal", windowsVirtualKeyCode: 110, location: 3, isKeypad: true };
+    await page.dispatchKey("keyDown", { ...comma, text: "," });
+    await page.dispatchKey("keyUp", comma);
+    await type(page, "5");
+    expectSame(await canvasPixels(page), snapshot("K<Esc>0.5"), "the field after keypad 0 , 5");
+    // The main keyboard's comma stays a comma.
+    await type(page, ",");
+    expectSame(await canvasPixels(page), snapshot("K<Esc>0.5,"), "the field after the main comma");
+  },
   "the browser's own actions of the program's keys are suppressed": async () => {
     const page = await openPage();
     await page.evaluate(() => {
