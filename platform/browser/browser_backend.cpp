@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/browser/dom_keys.h"
+#include "platform/conio.h"
 #include "platform/cp437.h"
 #include "platform/key_script.h"
 #include "platform/pixel_view.h"
@@ -172,18 +173,17 @@ void show_steady_picture() {
 // The 25 rows of the text screen as Unicode, without their trailing blanks,
 // one a line.
 std::string text_screen_rows() {
-  constexpr int COLUMNS = 80, ROWS = 25;
   const text_screen_state& screen = text_screen();
   std::string rows;
-  for (int row = 0; row < ROWS; ++row) {
+  for (int row = 1; row <= conio::SCREEN_ROWS; ++row) {
     std::string bytes;
-    for (int column = 0; column < COLUMNS; ++column)
-      bytes += static_cast<char>(screen.cells[static_cast<std::size_t>((row * COLUMNS + column) * 2)]);
+    for (int column = 1; column <= conio::SCREEN_COLUMNS; ++column)
+      bytes += static_cast<char>(screen.cells[static_cast<std::size_t>(conio::cell_offset(column, row))]);
     while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) bytes.pop_back();
     for (char& c : bytes)
       if (c == '\0') c = ' ';  // a blank cell, not the end of the row
     rows += cp437::to_utf8(bytes);
-    if (row + 1 < ROWS) rows += '\n';
+    if (row < conio::SCREEN_ROWS) rows += '\n';
   }
   return rows;
 }

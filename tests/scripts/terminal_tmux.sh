@@ -208,9 +208,10 @@ wait_for 'shell$'
 expect_absent "V E R T O L A N"
 
 # ---- --type: the formulas are typed before the first frame, then the keyboard takes over.
+# The program starts only once the pane's output is being kept, so no frame is missed.
 target=typed
 tmux_ new-session -d -s typed -x 100 -y 30 \
-  "sleep 0.5; env TERM=tmux-256color '$binary' --type '1sin(x)<Enter>2x^2/4<Enter>'; echo \"exit status \$?\"; sleep 60"
+  "until [ -e '$work/typed.bytes' ]; do sleep 0.05; done; env LC_ALL=C.UTF-8 TERM=tmux-256color '$binary' --type '1sin(x)<Enter>2x^2/4<Enter>'; echo \"exit status \$?\"; sleep 60"
 tmux_ pipe-pane -o -t typed "cat > '$work/typed.bytes'"
 wait_for "2) x^2/4"
 shows "1) sin(x)" || { echo "FAIL: --type did not type its keys"; pane; exit 1; }
