@@ -187,6 +187,15 @@ expect_screen() {
   fail "screen $name (cursor $cursor, scale $scale): $differing pixels differ, box $(difference_box), dark $dark lit $lit"
 }
 
+# The CPU ticks (user and system) the program uses over the next SECONDS.
+cpu_ticks_over() {
+  local before after
+  read -r -a before < <(cut -d ' ' -f 14,15 "/proc/$program_pid/stat")
+  sleep "$1"
+  read -r -a after < <(cut -d ' ' -f 14,15 "/proc/$program_pid/stat")
+  echo $((after[0] + after[1] - before[0] - before[1]))
+}
+
 # ---------------------------------------------------------------- The keys
 
 # The same keys headless, with the snapshots the window must match.
@@ -252,10 +261,7 @@ start_window </dev/null
 "$binary" --keys "1<snap $work/field.png><Enter>P" || fail "the headless run failed"
 type_ 1
 expect_screen field underline
-read -r -a before < <(cut -d ' ' -f 14,15 "/proc/$program_pid/stat")
-sleep 10
-read -r -a after < <(cut -d ' ' -f 14,15 "/proc/$program_pid/stat")
-ticks=$((after[0] + after[1] - before[0] - before[1]))
+ticks=$(cpu_ticks_over 10)
 echo "CPU while waiting for a key: $ticks ticks of $(getconf CLK_TCK) a second over 10 s"
 [ "$ticks" -le 30 ] || fail "the waiting window used $ticks ticks of CPU in 10 s"
 "$x_helper" close "$window_id"
@@ -400,10 +406,7 @@ picture_only=1
 expect_screen typed none
 type_ 3x; keys Return
 expect_screen alt none
-read -r -a before < <(cut -d ' ' -f 14,15 "/proc/$program_pid/stat")
-sleep 5
-read -r -a after < <(cut -d ' ' -f 14,15 "/proc/$program_pid/stat")
-ticks=$((after[0] + after[1] - before[0] - before[1]))
+ticks=$(cpu_ticks_over 5)
 echo "CPU of the Wayland window while waiting on the menu: $ticks ticks of $(getconf CLK_TCK) a second over 5 s"
 [ "$ticks" -le 15 ] || fail "the waiting Wayland window used $ticks ticks of CPU in 5 s"
 type_ P
