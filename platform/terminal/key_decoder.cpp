@@ -369,12 +369,6 @@ token next_token(std::string_view s, terminal_answers& answers, const high_byte_
   return utf8_token(s);
 }
 
-// A lone ESC may still become a sequence for a short while; anything longer
-// that is held is a sequence or character cut short.
-int wait_for(std::string_view held) {
-  return held.size() == 1 && held[0] == static_cast<char>(ESC) ? ESC_WAIT_MS : SEQUENCE_WAIT_MS;
-}
-
 // The start of an answer to one of the backend's queries, cut short: a
 // private CSI (DA1), the cursor style's DCS or kitty's APC. No typing makes
 // these bytes, and read as keys they would be Esc and P (quit).
@@ -389,7 +383,7 @@ bool cut_answer(std::string_view held) {
 void key_decoder::feed(std::string_view bytes, int elapsed_ms, std::vector<int>& keys) {
   if (!held_.empty()) {
     quiet_ms_ += std::max(elapsed_ms, 0);
-    if (quiet_ms_ >= wait_for(held_)) time_out_held(keys);
+    if (quiet_ms_ >= ESC_WAIT_MS) time_out_held(keys);
   }
   if (bytes.empty()) return;
   held_.append(bytes);
@@ -404,7 +398,7 @@ void key_decoder::read_high_bytes_as(const high_byte_characters& characters) {
 
 int key_decoder::ms_until_timeout() const {
   if (held_.empty()) return -1;
-  return std::max(wait_for(held_) - quiet_ms_, 0);
+  return std::max(ESC_WAIT_MS - quiet_ms_, 0);
 }
 
 void key_decoder::decode_held(std::vector<int>& keys) {

@@ -16,10 +16,11 @@
 
 namespace platform {
 
-// Milliseconds of silence after which a lone ESC is the Esc key.
-inline constexpr int ESC_WAIT_MS = 30;
-// Milliseconds of silence after which an unfinished sequence is dropped.
-inline constexpr int SEQUENCE_WAIT_MS = 100;
+// Milliseconds of silence after which held bytes are given up: a lone ESC is
+// the Esc key, an unfinished sequence Esc and then its bytes as keys. As long
+// as vim waits by default, so that a slow or bursty link (ssh, a serial line)
+// may split a key's bytes across any number of reads without losing it.
+inline constexpr int ESC_WAIT_MS = 100;
 
 // What the terminal said about itself in its answers.
 struct terminal_answers {

@@ -16,6 +16,7 @@
 #include <utmp.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -255,6 +256,19 @@ class session {
       seen = output.size();
       pump(5000, quiet_ms);
     } while (output.size() != seen);
+  }
+
+  // Types the pieces one after another, gap_ms apart (a slow or bursty link
+  // between the keyboard and the program), passing the output on meanwhile.
+  void type_paced(const std::vector<std::string>& pieces, const std::vector<int>& gaps_ms) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      type(pieces[i]);
+      auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(gaps_ms[i % gaps_ms.size()]);
+      while (std::chrono::steady_clock::now() < next) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+        pump(static_cast<int>(left.count()) + 1, std::max(static_cast<int>(left.count()), 1));
+      }
+    }
   }
 
   void type(std::string_view bytes) {

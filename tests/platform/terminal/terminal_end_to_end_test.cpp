@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,40 @@ TEST_F(ProgramInTerminal, BytesThatAreNoKeyAreDroppedWithoutEffect) {
   s->type("\xff\xfe\xc3\xc3\x1b[99~\x1b[1;9Z\xe2\x82\xac\x80");
   s->type("x+1");
   EXPECT_TRUE(s->wait_until([&] { return shows_exactly(*s, typed); })) << shows_exactly(*s, typed).message();
+}
+
+// Editing keys over a slow or bursty link: the bytes of a key arrive in any
+// number of reads, each within the wait after the one before it.
+TEST_F(ProgramInTerminal, EditingKeysSurviveASlowLinkAndBurstsThatCutTheirSequences) {
+  const std::string bytes = "1cos(x)+2\x1b[D3\x1b[1;5D\x1b[2~2*\x1b[H\x1b[3~\x1b[3~\x1b[3~sin\x1b[F\x7f" "4\r";
+  expected_screen typed = screen_after("1cos(x)+2<Left>3<C-Left><Ins>2*<Home><Del><Del><Del>sin<End><BS>4<Enter>");
+  ASSERT_NE(typed.rows[5].find("1) sin(x)+2*4 "), std::string::npos) << typed.rows[5];
+  struct pacing {
+    std::string name;
+    std::vector<std::string> pieces;
+    std::vector<int> gaps_ms;
+  };
+  std::vector<pacing> pacings;
+  pacing bytewise{"a byte every 50 ms", {}, {50}};
+  for (char b : bytes) bytewise.pieces.emplace_back(1, b);
+  pacings.push_back(bytewise);
+  std::mt19937 random(20270103);
+  for (int run = 0; run < 3; ++run) {
+    pacing bursts{"bursts, cut at random " + std::to_string(run + 1), {}, {}};
+    for (std::size_t at = 0; at < bytes.size();) {
+      std::size_t length = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+      bursts.pieces.push_back(bytes.substr(at, length));
+      bursts.gaps_ms.push_back(std::uniform_int_distribution<int>(0, 90)(random));
+      at += length;
+    }
+    pacings.push_back(bursts);
+  }
+  for (const pacing& p : pacings) {
+    SCOPED_TRACE(p.name);
+    start(environment("xterm-256color", "truecolor"));
+    s->type_paced(p.pieces, p.gaps_ms);
+    EXPECT_TRUE(s->wait_until([&] { return shows_exactly(*s, typed); })) << shows_exactly(*s, typed).message();
+  }
 }
 
 TEST_F(ProgramInTerminal, BreakKeysAreKeystrokesNotSignals) {
