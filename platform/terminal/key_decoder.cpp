@@ -252,7 +252,19 @@ void record_window_report(const csi_sequence& seq, terminal_answers& answers) {
   }
 }
 
+// The answer to XTSMGRAPHICS's read of the sixel geometry (CSI ? 2 ; 1 S):
+// CSI ? 2 ; 0 ; width ; height S, where 0 is success.
+void record_graphics_geometry(const csi_sequence& seq, terminal_answers& answers) {
+  if (seq.count < 4 || seq.params[0] != 2 || seq.params[1] != 0 || seq.params[2] <= 0 || seq.params[3] <= 0) return;
+  answers.graphics_max_width = seq.params[2];
+  answers.graphics_max_height = seq.params[3];
+}
+
 int csi_key(const csi_sequence& seq, terminal_answers& answers) {
+  if (seq.marker == '?' && seq.final == 'S') {
+    record_graphics_geometry(seq, answers);
+    return NO_KEY;
+  }
   if (seq.marker == '?' && seq.final == 'c') {  // primary device attributes
     answers.device_attributes = true;
     answers.sixel = answers.sixel || has_parameter(seq, 4);

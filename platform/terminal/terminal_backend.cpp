@@ -26,6 +26,7 @@
 #include "platform/terminal/charset.h"
 #include "platform/terminal/graphics_choice.h"
 #include "platform/terminal/graphics_frame.h"
+#include "platform/terminal/image_layout.h"
 #include "platform/terminal/inline_images.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_writer.h"
@@ -43,8 +44,11 @@ constexpr int NEEDED_COLUMNS = conio::SCREEN_COLUMNS, NEEDED_ROWS = conio::SCREE
 // from start-up, when the environment did not tell the protocol.
 constexpr std::chrono::milliseconds ANSWER_WAIT{100};
 constexpr char DA1_QUERY[] = "\x1b[c";
-// DECRQSS for DECSCUSR: the user's cursor style, to be given back at the end.
-constexpr char CURSOR_STYLE_QUERY[] = "\x1bP$q q\x1b\\";
+// DECRQSS for DECSCUSR: the user's cursor style, to be given back at the end;
+// XTSMGRAPHICS: the largest sixel image the terminal draws (xterm draws none
+// beyond it, not even a part). xterm 379 answers the read of the sixel
+// geometry only with its value parameter, 0, given.
+constexpr char START_UP_QUERIES[] = "\x1bP$q q\x1b\\\x1b[?2;1;0S";
 // The text area's and a cell's size in pixels. Terminals answer queries in
 // order, so the DA1 answer after them says that every answer there was has come.
 constexpr char PIXEL_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
@@ -100,10 +104,11 @@ class terminal_backend final : public backend {
     taken_ = true;
     started_ = steady::now();
     last_feed_ = started_;
-    // The cursor style is asked in the round trip of the other queries: a
-    // DA1 query always comes last, so that no late answer reaches the shell.
-    // The Linux console reads ESC P as a palette change and has no styles to ask.
-    if (!linux_console_) write_to_terminal(CURSOR_STYLE_QUERY);
+    // The cursor style and the sixel limit are asked in the round trip of the
+    // other queries: a DA1 query always comes last, so that no late answer
+    // reaches the shell. The Linux console reads ESC P as a palette change,
+    // and has no styles to ask nor sixels.
+    if (!linux_console_) write_to_terminal(START_UP_QUERIES);
     measure();
     if (queries_asked_ == 0) ask(DA1_QUERY);
   }
@@ -194,13 +199,15 @@ class terminal_backend final : public backend {
     if (showing_ == showing::image && frame.pixels == image_pixels_) return;
     graphics_protocol protocol = decided_protocol();
     terminal_size size = image_size();
+    pixel_size sixel_limit{0, 0};
+    if (protocol == graphics_protocol::sixel) sixel_limit = largest_sixel_image();
     delete_images(out);
     append_black_terminal(size_.columns, size_.rows, depth_, out, false, erase_fills_);
     if (protocol == graphics_protocol::kitty) {
       kitty_images_ = true;
       note_kitty_images(true);  // before the image goes out: a signal may come at any time
     }
-    out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size, depth_, plain_art_);
+    out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size, depth_, plain_art_, sixel_limit);
     showing_ = showing::image;
     image_pixels_ = frame.pixels;
   }
@@ -213,6 +220,15 @@ class terminal_backend final : public backend {
     while (!decoder_.answers().device_attributes && steady::now() < deadline);
     protocol_ = protocol_from_answer(decoder_.answers().sixel);
     return protocol_;
+  }
+
+  // The largest sixel image the terminal draws, once the start-up queries'
+  // answers have come or their time is up; {0, 0} where it did not tell.
+  pixel_size largest_sixel_image() {
+    steady::time_point deadline = started_ + ANSWER_WAIT;
+    while (decoder_.answers().device_attributes_count == 0 && steady::now() < deadline)
+      read_input(std::max(milliseconds_between(steady::now(), deadline), 0));
+    return {decoder_.answers().graphics_max_width, decoder_.answers().graphics_max_height};
   }
 
   // ------------------------------------------------------------ Reading

@@ -340,6 +340,7 @@ class session {
   int answer_delay_ms = 0;        // how long the emulator takes to answer queries
   int text_area_answer[2] = {};   // width, height in pixels answered to CSI 14 t; none where 0
   int cell_answer[2] = {};        // width, height in pixels answered to CSI 16 t; none where 0
+  int graphics_limit[2] = {};     // width, height of the largest sixel image, answered to XTSMGRAPHICS; none where 0
   std::string device_attributes;  // its DA1 answer, where not libvterm's own
   std::string output;     // every byte the program wrote
   termios modes_before{}; // the terminal's modes before the program started
@@ -372,9 +373,13 @@ class session {
     struct report {
       std::string_view query;
       const int* size;
-      char kind;
+      const char* head;   // the answer: head, height or width first, then the other, then tail
+      bool width_first;
+      const char* tail;
     };
-    const report reports[] = {{"\x1b[14t", text_area_answer, '4'}, {"\x1b[16t", cell_answer, '6'}};
+    const report reports[] = {{"\x1b[14t", text_area_answer, "\x1b[4;", false, "t"},
+                              {"\x1b[16t", cell_answer, "\x1b[6;", false, "t"},
+                              {"\x1b[?2;1;0S", graphics_limit, "\x1b[?2;0;", true, "S"}};
     while (!bytes.empty()) {
       std::size_t first = bytes.size();
       const report* found = nullptr;
@@ -385,9 +390,10 @@ class session {
       if (found == nullptr) break;
       std::size_t end = first + found->query.size();
       screen.feed(bytes.substr(0, end));
-      if (found->size[0] > 0)
-        screen.answers += std::string("\x1b[") + found->kind + ';' + std::to_string(found->size[1]) + ';' +
-                          std::to_string(found->size[0]) + 't';
+      if (found->size[0] > 0) {
+        int one = found->size[found->width_first ? 0 : 1], other = found->size[found->width_first ? 1 : 0];
+        screen.answers += found->head + std::to_string(one) + ';' + std::to_string(other) + found->tail;
+      }
       bytes.remove_prefix(end);
     }
     screen.feed(bytes);

@@ -411,6 +411,28 @@ TEST(KeyDecoderAnswers, WindowReportsGiveThePixelSizesAndAreNoKeys) {
   }
 }
 
+TEST(KeyDecoderAnswers, GraphicsGeometryGivesTheLargestSixelImage) {
+  struct GeometryCase {
+    std::string bytes;
+    int width, height;
+  };
+  const GeometryCase cases[] = {
+      {"\x1b[?2;0;1000;780S", 1000, 780},    // xterm -ti vt340, 200 x 60 cells of 6 x 13
+      {"\x1b[?2;0;1804;1144S", 1804, 1144},
+      {"\x1b[?2;3;0;0S", 0, 0},              // failure: no answer
+      {"\x1b[?2;0;1000S", 0, 0},             // cut short
+      {"\x1b[?1;0;256S", 0, 0},              // the colour registers, not the geometry
+  };
+  for (const GeometryCase& c : cases) {
+    platform::key_decoder decoder;
+    std::vector<int> keys;
+    decoder.feed(c.bytes + "a", 0, keys);
+    EXPECT_EQ(keys, std::vector<int>{0x1E61}) << c.bytes.substr(1) << ": only the a is a key";
+    EXPECT_EQ(decoder.answers().graphics_max_width, c.width) << c.bytes.substr(1);
+    EXPECT_EQ(decoder.answers().graphics_max_height, c.height) << c.bytes.substr(1);
+  }
+}
+
 TEST(KeyDecoderAnswers, DeviceAttributesAnswersAreCounted) {
   platform::key_decoder decoder;
   std::vector<int> keys;
