@@ -1,6 +1,6 @@
 // The browser host: the screens drawn on the page's canvas, keys from the
 // canvas's keyboard events, every wait for a key a return to the browser's
-// event loop (Asyncify). The page itself (web/index.html) holds the canvas,
+// event loop (Asyncify). The page itself (web/index.html, web/js/) holds the canvas,
 // the link to the present formulas and the note shown at the end.
 #pragma once
 
