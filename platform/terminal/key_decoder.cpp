@@ -238,7 +238,8 @@ int letter_modifier(const csi_sequence& seq) {
   return seq.count == 1 ? seq.params[0] : 1;
 }
 
-// The answers to CSI 14 t (text area) and CSI 16 t (cell) in pixels.
+// The answers to CSI 14 t (text area) and CSI 16 t (cell) in pixels, and to
+// CSI 18 t (text area) in cells.
 void record_window_report(const csi_sequence& seq, terminal_answers& answers) {
   // Sizes beyond what the kernel's window size can hold are no answer.
   if (seq.count < 3 || seq.params[1] <= 0 || seq.params[2] <= 0 || seq.params[1] > 65535 || seq.params[2] > 65535)
@@ -249,6 +250,9 @@ void record_window_report(const csi_sequence& seq, terminal_answers& answers) {
   } else if (seq.params[0] == 6) {
     answers.cell_height = seq.params[1];
     answers.cell_width = seq.params[2];
+  } else if (seq.params[0] == 8) {
+    answers.text_rows = seq.params[1];
+    answers.text_columns = seq.params[2];
   }
 }
 

@@ -29,6 +29,7 @@ struct terminal_answers {
   int device_attributes_count = 0; // DA1 answers so far (each query asked last is answered last)
   int text_area_width = 0, text_area_height = 0;  // pixels, from CSI 4 ; height ; width t; 0 unknown
   int cell_width = 0, cell_height = 0;            // pixels, from CSI 6 ; height ; width t; 0 unknown
+  int text_rows = 0, text_columns = 0;            // cells, from CSI 8 ; rows ; columns t; 0 unknown
   int graphics_max_width = 0, graphics_max_height = 0;  // pixels, from XTSMGRAPHICS's sixel geometry; 0 unknown
   bool cursor_style_answered = false;  // an answer to DECRQSS came (valid or not)
   int cursor_style = -1;               // the DECSCUSR style it named; -1 none

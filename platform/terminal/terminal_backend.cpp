@@ -39,7 +39,7 @@ namespace {
 
 using steady = std::chrono::steady_clock;
 
-constexpr int NEEDED_COLUMNS = conio::SCREEN_COLUMNS, NEEDED_ROWS = conio::SCREEN_ROWS;
+constexpr int SCREEN_ROWS = conio::SCREEN_ROWS;
 // How long the first graphics screen may wait for the DA1 answer, counted
 // from start-up, when the environment did not tell the protocol.
 constexpr std::chrono::milliseconds ANSWER_WAIT{100};
@@ -52,6 +52,8 @@ constexpr char START_UP_QUERIES[] = "\x1bP$q q\x1b\\\x1b[?2;1;0S";
 // The text area's and a cell's size in pixels. Terminals answer queries in
 // order, so the DA1 answer after them says that every answer there was has come.
 constexpr char PIXEL_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
+// The size in cells, read back after asking a terminal one row short to grow.
+constexpr char SIZE_QUERIES[] = "\x1b[18t\x1b[c";
 
 int milliseconds_between(steady::time_point from, steady::time_point to) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
@@ -110,6 +112,7 @@ class terminal_backend final : public backend {
     // and has no styles to ask nor sixels.
     if (!linux_console_) write_to_terminal(START_UP_QUERIES);
     measure();
+    if (!linux_console_) grow_if_one_row_short();
     if (queries_asked_ == 0) ask(DA1_QUERY);
   }
 
@@ -122,6 +125,37 @@ class terminal_backend final : public backend {
     showing_ = showing::unknown;
     pixels_asked_ = size_.pixel_width <= 0 || size_.pixel_height <= 0;
     if (pixels_asked_) ask(PIXEL_QUERIES);
+    bool grown_size = size_.rows == SCREEN_ROWS && size_.columns == grown_columns_;
+    if (growth_ == growth::asked && grown_size) {
+      growth_ = growth::grown;  // ours: the user's size comes back at the end
+      note_size_to_give_back(SCREEN_ROWS - 1, grown_columns_);
+    } else if (growth_ == growth::grown && !grown_size) {
+      growth_ = growth::none;  // the user chose another size since: it stays
+      note_size_to_give_back(0, 0);
+    }
+  }
+
+  // A terminal one row short of the screen (80 x 24, the default of most) is
+  // asked to grow by that row (xterm with its window operations allowed,
+  // VTE, macOS Terminal do), and its size read back.
+  void grow_if_one_row_short() {
+    if (size_.rows != SCREEN_ROWS - 1 || size_.columns < SMALLEST_COLUMNS) return;
+    grown_columns_ = size_.columns;
+    growth_ = growth::asked;
+    write_to_terminal("\x1b[8;" + std::to_string(SCREEN_ROWS) + ';' + std::to_string(grown_columns_) + 't');
+    ask(SIZE_QUERIES);
+  }
+
+  // Before the first showing after the request to grow: its answer, and
+  // where the answer tells of the new row, the kernel's change of size, are
+  // waited for (a short while at most), so that 24 rows never flash by.
+  void wait_for_growth() {
+    if (growth_ != growth::asked || growth_waited_) return;
+    growth_waited_ = true;
+    while (answers_pending()) read_input(std::max(milliseconds_between(steady::now(), answers_due_), 0));
+    steady::time_point deadline = steady::now() + ANSWER_WAIT;
+    while (growth_ == growth::asked && decoder_.answers().text_rows == SCREEN_ROWS && steady::now() < deadline)
+      read_input(std::max(milliseconds_between(steady::now(), deadline), 0));
   }
 
   // Sends queries that end in a DA1 query, and notes by when their answers are due.
@@ -154,13 +188,14 @@ class terminal_backend final : public backend {
     return size;
   }
 
-  bool too_small() const { return size_.columns < NEEDED_COLUMNS || size_.rows < NEEDED_ROWS; }
+  bool too_small() const { return size_.columns < SMALLEST_COLUMNS || size_.rows < SMALLEST_ROWS; }
 
   // ------------------------------------------------------------ Showing
 
   void present() {
     if (terminal_suspended()) stop_until_foreground();
     if (terminal_suspended()) return;  // still in the background: the screen is the shell's
+    wait_for_growth();
     std::string out;
     if (too_small()) {
       if (showing_ != showing::notice) {
@@ -185,13 +220,15 @@ class terminal_backend final : public backend {
   // The text screen by its changes, on a terminal made black first where it
   // showed anything else (the 80 x 25 cells are left to the writer then).
   void present_text(std::string& out) {
+    const text_screen_state& screen = text_screen();
+    writer_.show_rows(first_row_shown(screen, size_.rows), std::min(size_.rows, SCREEN_ROWS));
     if (showing_ != showing::text) {
       delete_images(out);
       append_black_terminal(size_.columns, size_.rows, depth_, out, true, erase_fills_);
       writer_.forget();
       showing_ = showing::text;
     }
-    writer_.update(text_screen(), out);
+    writer_.update(screen, out);
   }
 
   void present_graphics(std::string& out) {
@@ -297,6 +334,11 @@ class terminal_backend final : public backend {
   // What the terminal shows: unknown after a change of size or a stop.
   enum class showing { unknown, notice, image, text } showing_ = showing::unknown;
   bool kitty_images_ = false;                      // kitty holds images of ours
+  // The request to grow a terminal one row short: none made, made and not
+  // (yet) honoured, or honoured (the old size is given back at the end).
+  enum class growth { none, asked, grown } growth_ = growth::none;
+  int grown_columns_ = 0;                          // the columns the request named
+  bool growth_waited_ = false;                     // its answer was waited for once
   std::vector<std::uint8_t> image_pixels_;         // the framebuffer that image shows
 };
 

@@ -386,7 +386,7 @@ TEST(KeyDecoderAnswers, DeviceAttributesTellWhetherSixelIsOffered) {
 TEST(KeyDecoderAnswers, WindowReportsGiveThePixelSizesAndAreNoKeys) {
   struct ReportCase {
     std::string bytes;
-    int text_width, text_height, cell_width, cell_height;
+    int text_width, text_height, cell_width, cell_height, rows = 0, columns = 0;
   };
   const ReportCase cases[] = {
       {"\x1b[4;524;604t", 604, 524, 0, 0},                  // xterm, CSI 14 t
@@ -394,7 +394,8 @@ TEST(KeyDecoderAnswers, WindowReportsGiveThePixelSizesAndAreNoKeys) {
       {"\x1b[4;800;1000t\x1b[6;20;10t", 1000, 800, 10, 20},  // both, as asked
       {"\x1b[4;0;0t", 0, 0, 0, 0},                          // a terminal that will not tell
       {"\x1b[4;524t", 0, 0, 0, 0},                          // cut short
-      {"\x1b[8;25;80t", 0, 0, 0, 0},                        // the size in cells: not pixels
+      {"\x1b[8;25;80t", 0, 0, 0, 0, 25, 80},                // CSI 18 t: the size in cells
+      {"\x1b[8;24t", 0, 0, 0, 0, 0, 0},                     // cut short
       {"\x1b[?4;524;604t", 0, 0, 0, 0},                     // a private form
       {"\x1b[6;70000;10t", 0, 0, 0, 0},                      // beyond any window size
   };
@@ -408,6 +409,8 @@ TEST(KeyDecoderAnswers, WindowReportsGiveThePixelSizesAndAreNoKeys) {
     EXPECT_EQ(a.text_area_height, c.text_height) << c.bytes.substr(1);
     EXPECT_EQ(a.cell_width, c.cell_width) << c.bytes.substr(1);
     EXPECT_EQ(a.cell_height, c.cell_height) << c.bytes.substr(1);
+    EXPECT_EQ(a.text_rows, c.rows) << c.bytes.substr(1);
+    EXPECT_EQ(a.text_columns, c.columns) << c.bytes.substr(1);
   }
 }
 
