@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "graph/pixel_mapping.h"
 #include "graph/plot.h"
 
