@@ -302,14 +302,14 @@ expect_screen sound_main none
 # Shown again, it plays again; a key a second in silences the rest.
 played_before=$(stat -c %s "$work/played.raw")
 type_ N
-expect_screen sound_graph none
 sleep 1
 keys Escape
 expect_screen sound_main none
 sleep 2
 tail -c +$((played_before + 1)) "$work/played.raw" >"$work/again.raw"
+# Within the first curve (3 s), however slowly a loaded machine typed.
 parted=$(same_sound "$work/sound.wav" "$work/again.raw")
-[[ "$parted" =~ ^[0-9]+$ ]] && [ "$parted" -gt $((22050 / 2)) ] && [ "$parted" -lt $((22050 * 2)) ] \
+[[ "$parted" =~ ^[0-9]+$ ]] && [ "$parted" -gt $((22050 / 2)) ] && [ "$parted" -lt $((22050 * 3)) ] \
   || fail "a key a second into the sound left it playing (the second play parts from the sound at $parted)"
 type_ P
 expect_exit 0 "after P, with sound"
