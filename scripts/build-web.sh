@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser page with Debian's emscripten into BUILD/page/ (BUILD is
-# build-web unless given) and prints that folder: index.html, vertolan.js,
+# build-web unless given) and prints that folder: index.html and its js/, vertolan.js,
 # vertolan.wasm and the icons icon-SIZE.png, the whole of what a static web
 # server needs to serve.
 set -euo pipefail

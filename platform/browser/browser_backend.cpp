@@ -19,7 +19,7 @@
 #include "platform/text_picture.h"
 
 // ---------------------------------------------------------------------------
-// The page's side (the vertolanPage object of index.html)
+// The page's side (the vertolanPage object of web/js/main.js)
 // ---------------------------------------------------------------------------
 
 // Puts up rows first..first + count - 1 of the two blink phases of a
