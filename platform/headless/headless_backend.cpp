@@ -12,7 +12,7 @@
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
-#include "platform/snapshot_png.h"
+#include "platform/picture/snapshot_png.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // One showing of the graphics screen.
 #include "platform/terminal/graphics_frame.h"
 
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 #include "platform/terminal/braille_art.h"
 #include "platform/terminal/image_layout.h"
 #include "platform/terminal/inline_images.h"

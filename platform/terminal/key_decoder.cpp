@@ -11,7 +11,7 @@
 #include <cstddef>
 
 #include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 namespace platform {
 

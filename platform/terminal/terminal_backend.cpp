@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/conio.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"

@@ -15,7 +15,7 @@
 
 #include "support/image_decoding.h"
 #include "emulator.h"
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "emulator.h"
 #include "platform/cp437.h"
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 #include "platform/terminal/charset.h"
 #include "platform/texts.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frontend/menu.h"
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 #include "platform/screen_state.h"
 #include "support/test_host.h"
 #include "emulator.h"
