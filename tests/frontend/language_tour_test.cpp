@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "frontend/menu.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "platform/screen_state.h"
