@@ -21,7 +21,7 @@ struct text_row {
   // brackets of key letters and without its conversions, to which the
   // layout gives room of their own. 0: a line on the host, not the screen.
   int room;
-  const char* finnish;  // nullptr: the host's line, which was English in the original
+  const char* finnish;  // "": the host's line, which the original wrote in English
   const char* english;
   const char* swedish;
 };
@@ -75,7 +75,7 @@ constexpr text_row TABLE[] = {
     {text_id::NO_GRAPHICS_MODE, HOST_LINE, "En pysty vaihtamaan grafiikkaa päälle"_cp, "Cannot switch the graphics on"_cp,
      "Kan inte slå på grafiken"_cp},
     {text_id::NO_MEMORY, HOST_LINE, "Liian vähän muistia"_cp, "Not enough memory"_cp, "För lite minne"_cp},
-    {text_id::FLOATING_POINT_ERROR, HOST_LINE, nullptr, "Floating point error: %d"_cp, "Flyttalsfel: %d"_cp},
+    {text_id::FLOATING_POINT_ERROR, HOST_LINE, "", "Floating point error: %d"_cp, "Flyttalsfel: %d"_cp},
     {text_id::TOO_SMALL_NOTICE, HOST_LINE, "Ikkuna on liian pieni: tarvitaan 80 x 25, nyt %s. Ctrl-C lopettaa."_cp,
      "The window is too small: VERTOLAN needs 80 x 25, this one is %s. Ctrl-C quits."_cp,
      "Fönstret är för litet: VERTOLAN behöver 80 x 25, det här är %s. Ctrl-C avslutar."_cp},
@@ -87,7 +87,8 @@ constexpr const char* in_language(const text_row& row, language lang) {
     case language::SWEDISH: return row.swedish;
     case language::FINNISH: break;
   }
-  return row.finnish != nullptr ? row.finnish : row.english;
+  // An address is no constant to compare under the sanitizers; a character is.
+  return row.finnish[0] != '\0' ? row.finnish : row.english;
 }
 
 constexpr bool is_conversion_letter(char c) { return c == 's' || c == 'g' || c == 'd'; }

@@ -308,9 +308,10 @@ std::set<std::string> finnish_words(language lang) {
   return finnish;
 }
 
-TEST_P(LanguageTour, NoFinnishWordIsLeftOnAnyScreen) {
+class TranslatedTour : public ::testing::TestWithParam<language> {};
+
+TEST_P(TranslatedTour, NoFinnishWordIsLeftOnAnyScreen) {
   const language lang = GetParam();
-  if (lang == language::FINNISH) GTEST_SKIP() << "Finnish is the original";
   const std::set<std::string> finnish = finnish_words(lang);
   ASSERT_GT(finnish.size(), 40u) << "the Finnish texts' own words";
   const auto& screens = tour_in(lang);
@@ -363,7 +364,9 @@ TEST(LanguageKeys, TheSameScriptGivesTheSameFormulasWindowAndGraphs) {
     EXPECT_TRUE(outcome_of(lang, keys) == finnish) << lang_name(lang);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LanguageTour, ::testing::ValuesIn(LANGUAGES),
-                         [](const ::testing::TestParamInfo<language>& param) { return lang_name(param.param); });
+std::string name_of(const ::testing::TestParamInfo<language>& param) { return lang_name(param.param); }
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageTour, ::testing::ValuesIn(LANGUAGES), name_of);
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedTour, ::testing::Values(language::ENGLISH, language::SWEDISH), name_of);
 
 }  // namespace
