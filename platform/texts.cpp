@@ -76,9 +76,9 @@ constexpr text_row TABLE[] = {
      "Kan inte slå på grafiken"_cp},
     {text_id::NO_MEMORY, HOST_LINE, "Liian vähän muistia"_cp, "Not enough memory"_cp, "För lite minne"_cp},
     {text_id::FLOATING_POINT_ERROR, HOST_LINE, "", "Floating point error: %d"_cp, "Flyttalsfel: %d"_cp},
-    {text_id::TOO_SMALL_NOTICE, HOST_LINE, "Ikkuna on liian pieni: tarvitaan 80 x 25, nyt %s. Ctrl-C lopettaa."_cp,
-     "The window is too small: VERTOLAN needs 80 x 25, this one is %s. Ctrl-C quits."_cp,
-     "Fönstret är för litet: VERTOLAN behöver 80 x 25, det här är %s. Ctrl-C avslutar."_cp},
+    {text_id::TOO_SMALL_NOTICE, HOST_LINE, "Ikkuna on liian pieni: tarvitaan 80 x 24, nyt %s. Ctrl-C lopettaa."_cp,
+     "The window is too small: VERTOLAN needs 80 x 24, this one is %s. Ctrl-C quits."_cp,
+     "Fönstret är för litet: VERTOLAN behöver 80 x 24, det här är %s. Ctrl-C avslutar."_cp},
 };
 
 constexpr const char* in_language(const text_row& row, language lang) {

@@ -149,9 +149,14 @@ key_script parse_script(const std::string& text) {
 // The keys of a --type script: typed while the user watches, so a snapshot
 // has no moment to be taken at and is refused.
 std::vector<std::uint16_t> typed_keys(const std::string& text) {
-  key_script script = parse_script(text);
-  if (!script.snapshots.empty()) usage_error("bad key script: snapshots are for --keys, not --type");
-  return std::move(script.keys);
+  std::vector<std::uint16_t> keys;
+  std::string error;
+  switch (parse_typed_script(text, keys, error)) {
+    case typed_script_fault::malformed: usage_error("bad key script: " + error);
+    case typed_script_fault::has_snapshots: usage_error("bad key script: snapshots are for --keys, not --type");
+    case typed_script_fault::none: break;
+  }
+  return keys;
 }
 
 // One of a pair of options that say the same thing two ways; none, or the
@@ -197,22 +202,6 @@ bool shows_window(const host_options& options) {
   if (!options.display.empty()) return options.display == "window";
   return isatty(STDIN_FILENO) == 0 && (variable_set("WAYLAND_DISPLAY") || variable_set("DISPLAY"));
 }
-
-// The terminal or the window with the keys of --type typed first. They are
-// taken without showing anything, so the first picture the user sees already
-// holds the formulas they made; then the keyboard takes over.
-class typed_first final : public backend {
- public:
-  typed_first(std::unique_ptr<backend> shown, std::vector<std::uint16_t> keys)
-      : shown_(std::move(shown)), keys_(std::move(keys)) {}
-  int wait_key() override { return next_ < keys_.size() ? keys_[next_++] : shown_->wait_key(); }
-  void restore() override { shown_->restore(); }
-
- private:
-  std::unique_ptr<backend> shown_;
-  std::vector<std::uint16_t> keys_;
-  std::size_t next_ = 0;  // the first key not yet typed
-};
 
 std::unique_ptr<backend> make_shown_backend(const host_options& options) {
   if (!shows_window(options)) return make_terminal_backend(options);
@@ -285,8 +274,7 @@ void start_host(host_options options) {
   }
   std::unique_ptr<backend> shown = make_shown_backend(options);
   if (!shown) std::exit(EXIT_FAILED);
-  if (!options.typed.empty()) shown = std::make_unique<typed_first>(std::move(shown), std::move(options.typed));
-  install_backend(std::move(shown));
+  install_backend(typing_first(std::move(shown), std::move(options.typed)));
 }
 
 }  // namespace platform

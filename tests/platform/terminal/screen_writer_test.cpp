@@ -192,7 +192,7 @@ TEST(SizeNotice, NamesTheSizeNeededInFinnishThenEnglishInLinesThatFit) {
   struct NoticeCase {
     int columns, rows;
   };
-  const NoticeCase cases[] = {{79, 25}, {80, 24}, {60, 20}, {20, 10}, {12, 24}, {80, 3}};
+  const NoticeCase cases[] = {{79, 25}, {80, 23}, {60, 20}, {20, 10}, {12, 24}, {80, 3}};
   for (const NoticeCase& c : cases) {
     emulator::terminal t(c.rows, c.columns);
     t.feed("leftover text from before");
@@ -200,8 +200,8 @@ TEST(SizeNotice, NamesTheSizeNeededInFinnishThenEnglishInLinesThatFit) {
     platform::append_size_notice(c.columns, c.rows, platform::colour_depth::direct, out);
     t.feed(out);
     std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
-    std::string finnish = "Ikkuna on liian pieni: tarvitaan 80 x 25, nyt " + size + ". Ctrl-C lopettaa.";
-    std::string english = "The window is too small: VERTOLAN needs 80 x 25, this one is " + size + ". Ctrl-C quits.";
+    std::string finnish = "Ikkuna on liian pieni: tarvitaan 80 x 24, nyt " + size + ". Ctrl-C lopettaa.";
+    std::string english = "The window is too small: VERTOLAN needs 80 x 24, this one is " + size + ". Ctrl-C quits.";
     std::vector<std::string> lines = shown_lines(t, c.rows);
     EXPECT_EQ(joined(lines), finnish + " " + english) << "the notice, nothing else and no word cut, in " << size;
     for (const std::string& line : lines) EXPECT_LE(line.size(), static_cast<std::size_t>(c.columns)) << line;
@@ -222,8 +222,8 @@ TEST(SizeNotice, CutsAtAWordWhereTheTerminalIsTooNarrowOrTooLow) {
     std::vector<std::string> lines;
   };
   const CutCase cases[] = {
-      {80, 1, {"Ikkuna on liian pieni: tarvitaan 80 x 25, nyt 80 x 1. Ctrl-C lopettaa."}},
-      {30, 2, {"Ikkuna on liian pieni:", "tarvitaan 80 x 25, nyt 30 x 2."}},
+      {80, 1, {"Ikkuna on liian pieni: tarvitaan 80 x 24, nyt 80 x 1. Ctrl-C lopettaa."}},
+      {30, 2, {"Ikkuna on liian pieni:", "tarvitaan 80 x 24, nyt 30 x 2."}},
       {5, 3, {"Ikkun", "on", "liian"}},
   };
   for (const CutCase& c : cases) {
@@ -238,7 +238,7 @@ TEST(SizeNotice, CutsAtAWordWhereTheTerminalIsTooNarrowOrTooLow) {
 // In English the notice is one sentence; in another language the English one
 // follows it. Swedish letters reach a Latin-1 terminal as its own bytes.
 TEST(SizeNotice, SpeaksTheLanguageOfTheRunWithEnglishUnderIt) {
-  const std::string english = "The window is too small: VERTOLAN needs 80 x 25, this one is 80 x 24. Ctrl-C quits.";
+  const std::string english = "The window is too small: VERTOLAN needs 80 x 24, this one is 80 x 23. Ctrl-C quits.";
   const struct {
     platform::language lang;
     const char* codeset;
@@ -246,20 +246,20 @@ TEST(SizeNotice, SpeaksTheLanguageOfTheRunWithEnglishUnderIt) {
   } cases[] = {
       {platform::language::ENGLISH, "UTF-8", english},
       {platform::language::SWEDISH, "UTF-8",
-       "Fönstret är för litet: VERTOLAN behöver 80 x 25, det här är 80 x 24. Ctrl-C avslutar. " + english},
+       "Fönstret är för litet: VERTOLAN behöver 80 x 24, det här är 80 x 23. Ctrl-C avslutar. " + english},
       {platform::language::SWEDISH, "ISO-8859-1",
-       "Fönstret är för litet: VERTOLAN behöver 80 x 25, det här är 80 x 24. Ctrl-C avslutar. " + english},
+       "Fönstret är för litet: VERTOLAN behöver 80 x 24, det här är 80 x 23. Ctrl-C avslutar. " + english},
   };
   for (const auto& c : cases) {
     platform::set_language(c.lang);
-    emulator::terminal t(24, 80);
+    emulator::terminal t(23, 80);
     const bool utf8 = std::string(c.codeset) == "UTF-8";
     if (!utf8) t.set_encoding(c.codeset);
     std::string out;
-    platform::append_size_notice(80, 24, platform::colour_depth::direct, out, true,
+    platform::append_size_notice(80, 23, platform::colour_depth::direct, out, true,
                                  utf8 ? platform::terminal_charset() : platform::terminal_charset::named(c.codeset));
     t.feed(out);
-    EXPECT_EQ(joined(shown_lines(t, 24)), c.words) << c.codeset;
+    EXPECT_EQ(joined(shown_lines(t, 23)), c.words) << c.codeset;
   }
   platform::set_language(platform::language::FINNISH);
 }
