@@ -7,12 +7,13 @@
 #include <string>
 
 #include "platform/conio.h"
-#include "platform/cp437.h"
 #include "platform/file_output.h"
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/picture/snapshot_png.h"
+#include "platform/sound_link.h"
+#include "platform/wav_file.h"
 
 namespace platform {
 
@@ -25,11 +26,7 @@ bool ends_with(const std::string& s, const char* suffix) {
 
 std::vector<std::uint8_t> text_snapshot() {
   std::string out;
-  const auto& cells = text_screen().cells;
-  for (int row = 1; row <= conio::SCREEN_ROWS; ++row) {
-    for (int col = 1; col <= conio::SCREEN_COLUMNS; ++col) cp437::append_utf8(out, cells[conio::cell_offset(col, row)]);
-    out += '\n';
-  }
+  for (int row = 1; row <= conio::SCREEN_ROWS; ++row) out += text_row_utf8(row, false) + '\n';
   return {out.begin(), out.end()};
 }
 
@@ -61,6 +58,10 @@ class headless_backend final : public backend {
     for (; next_snapshot_ < snapshots.size() && snapshots[next_snapshot_].before_key <= next_key_;
          ++next_snapshot_) {
       std::string path(script_.path_of(snapshots[next_snapshot_]));
+      if (shows_graph_only(path) && !framebuffer().graphics_showing) {
+        report_error("cannot write snapshot " + path + ": " + GRAPH_ONLY_REASON);
+        exit_program(EXIT_SNAPSHOT_FAILED);
+      }
       if (!write_snapshot(path, png_scale_)) {
         const int error = errno;  // before the message's allocations
         report_error("cannot write snapshot " + path + ": " + std::strerror(error));
@@ -78,6 +79,8 @@ class headless_backend final : public backend {
 
 }  // namespace
 
+bool shows_graph_only(const std::string& path) { return ends_with(path, ".wav"); }
+
 bool write_snapshot(const std::string& path, int png_scale) {
   try {
     if (ends_with(path, ".cells")) {
@@ -85,6 +88,10 @@ bool write_snapshot(const std::string& path, int png_scale) {
       return write_file(path, {cells.begin(), cells.end()});
     }
     if (ends_with(path, ".txt")) return write_file(path, text_snapshot());
+    if (ends_with(path, ".wav")) {
+      const graph_sound sound = current_graph_sound();
+      return write_file(path, wav_file(sound.samples, sound.rate));
+    }
     if (png_scale < MIN_PICTURE_SCALE || png_scale > MAX_PICTURE_SCALE) {
       errno = EINVAL;
       return false;
