@@ -112,7 +112,7 @@ void BM_CurvesFromCache(benchmark::State& state) {
 }
 BENCHMARK(BM_CurvesFromCache)->Unit(benchmark::kMicrosecond);
 
-// The 21 seconds of sound that --sound, .wav and Listen start from.
+// The 23 seconds of sound that --sound, .wav and Listen start from.
 void BM_CurveSoundFromCache(benchmark::State& state) {
   if (!prepare_program()) {
     state.SkipWithError("the formulas do not parse");
