@@ -651,13 +651,13 @@ const cases = {
     if (sound.samples.length !== want.length) throw new Error(`${sound.samples.length} samples, not ${want.length}`);
     const differ = sound.samples.findIndex((v, i) => v !== want[i]);
     if (differ >= 0) throw new Error(`sample ${differ} is ${sound.samples[differ]}, not ${want[differ]}`);
-    // The status names the function playing, slot 2 after slot 1's three seconds.
+    // The status names the formula playing, slot 2 after slot 1's three seconds.
     const state = () => page.evaluate(() =>
       `${document.getElementById("listen").getAttribute("aria-pressed")} ${document.getElementById("listen-status").textContent}`);
-    await page.waitForFunction(() => /function 1: x$/.test(document.getElementById("listen-status").textContent),
+    await page.waitForFunction(() => /formula 1: x$/.test(document.getElementById("listen-status").textContent),
                                { timeout: 2000 });
-    if ((await state()) !== "true Playing function 1: x") throw new Error(`playing: ${await state()}`);
-    await page.waitForFunction(() => /function 2: sqrt\(x\)$/.test(document.getElementById("listen-status").textContent),
+    if ((await state()) !== "true Playing formula 1: x") throw new Error(`playing: ${await state()}`);
+    await page.waitForFunction(() => /formula 2: sqrt\(x\)$/.test(document.getElementById("listen-status").textContent),
                                { timeout: 6000 });
     await page.click("#listen");
     if ((await state()) !== "false ") throw new Error(`stopped: ${await state()}`);
@@ -683,7 +683,7 @@ const cases = {
     await waitForProgram(page);
     await page.click("#listen");
     const status = await page.$eval("#listen-status", (p) => p.textContent);
-    if (status !== "No function has been defined.") throw new Error(`status '${status}'`);
+    if (status !== "No formula has been defined.") throw new Error(`status '${status}'`);
     if ((await page.evaluate(() => testSound.played.length)) !== 0) throw new Error("a sound played");
   },
   "the rows redrawn after each key and the blink's cell add up to the whole screen": async () => {

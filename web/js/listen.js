@@ -1,7 +1,7 @@
 // "Listen": the curves of the present slots over the present window, played
 // through Web Audio whatever screen shows. The samples are the program's own
 // (platform/browser/browser_sound.h), those of a native .wav snapshot; while
-// they play, the status beside the button says which function is playing.
+// they play, the status under the button says which formula is playing.
 // Nothing plays unless the button is pressed; pressed again, it stops.
 import { stateScript } from "./link.js";
 import { lastProgram } from "./program.js";
@@ -9,20 +9,20 @@ import { lastProgram } from "./program.js";
 const TEXTS = {
   fi: {
     listen: "Kuuntele",
-    playing: (slot, formula) => `Soi funktio ${slot}: ${formula}`,
+    playing: (slot, formula) => `Soitetaan funktiota ${slot}: ${formula}`,
     none: "Yhtään funktiota ei ole määritelty.",
     silent: "Selain ei voi soittaa ääntä.",
   },
   en: {
     listen: "Listen",
-    playing: (slot, formula) => `Playing function ${slot}: ${formula}`,
-    none: "No function has been defined.",
+    playing: (slot, formula) => `Playing formula ${slot}: ${formula}`,
+    none: "No formula has been defined.",
     silent: "This browser cannot play sound.",
   },
   sv: {
     listen: "Lyssna",
-    playing: (slot, formula) => `Funktion ${slot} spelas: ${formula}`,
-    none: "Ingen funktion har definierats.",
+    playing: (slot, formula) => `Formel ${slot} spelas: ${formula}`,
+    none: "Ingen formel har definierats.",
     silent: "Webbläsaren kan inte spela ljud.",
   },
 };
