@@ -33,7 +33,7 @@ constexpr const char* usage =
     "usage: vertolan [--adapter vga|ega|cga|mcga|hercules]\n"
     "                [--graphics auto|sixel|kitty|iterm2|symbols]\n"
     "                [--window | --terminal] [--type SCRIPT | --type-file FILE]\n"
-    "                [--keys SCRIPT | --keys-file FILE] [--scale N]\n"
+    "                [--keys SCRIPT | --keys-file FILE] [--scale N] [--sound]\n"
     "                [--help] [--version]\n";
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -172,6 +172,9 @@ void check_exclusions(const host_options& options, const script_source& keys, co
   if (keys.given() && typed.given()) usage_error("--keys and --type exclude each other");
   if (keys.given() && !options.display.empty())
     usage_error("--keys runs without a display: it excludes --" + options.display);
+  // A script saves the sound with <snap NAME.wav> instead.
+  if (keys.given() && options.sound) usage_error("--keys runs without a display: it excludes --sound");
+  if (options.sound && options.display == "terminal") usage_error("--sound plays in the window: it excludes --terminal");
 }
 
 // --scale: a whole number 1..8 in decimal digits, nothing else.
@@ -204,9 +207,12 @@ bool shows_window(const host_options& options) {
 }
 
 std::unique_ptr<backend> make_shown_backend(const host_options& options) {
-  if (!shows_window(options)) return make_terminal_backend(options);
+  if (!shows_window(options)) {
+    if (options.sound) report_error("--sound plays in the window only: the terminal stays silent");
+    return make_terminal_backend(options);
+  }
 #if VERTOLAN_HAS_WINDOW
-  return make_window_backend();
+  return make_window_backend(options.sound);
 #else
   report_error("this build has no window (SDL2 was missing)");
   return nullptr;
@@ -235,6 +241,8 @@ host_options parse_host_options(int argc, char** argv) {
       options.graphics = value;
     } else if (take_option("--scale", argc, argv, i, value)) {
       options.png_scale = picture_scale(value);
+    } else if (arg == "--sound") {
+      options.sound = true;
     } else if (arg == "--window" || arg == "--terminal") {
       if (!options.display.empty() && options.display != arg.substr(2))
         usage_error("--window and --terminal exclude each other");
