@@ -13,6 +13,7 @@
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/snapshot_png.h"
+#include "platform/snapshot_svg.h"
 
 namespace platform {
 
@@ -61,6 +62,10 @@ class headless_backend final : public backend {
     for (; next_snapshot_ < snapshots.size() && snapshots[next_snapshot_].before_key <= next_key_;
          ++next_snapshot_) {
       std::string path(script_.path_of(snapshots[next_snapshot_]));
+      if (shows_graph_only(path) && !framebuffer().graphics_showing) {
+        report_error("cannot write snapshot " + path + ": " + GRAPH_ONLY_REASON);
+        exit_program(EXIT_SNAPSHOT_FAILED);
+      }
       if (!write_snapshot(path, png_scale_)) {
         const int error = errno;  // before the message's allocations
         report_error("cannot write snapshot " + path + ": " + std::strerror(error));
@@ -78,6 +83,8 @@ class headless_backend final : public backend {
 
 }  // namespace
 
+bool shows_graph_only(const std::string& path) { return ends_with(path, ".svg"); }
+
 bool write_snapshot(const std::string& path, int png_scale) {
   try {
     if (ends_with(path, ".cells")) {
@@ -85,6 +92,11 @@ bool write_snapshot(const std::string& path, int png_scale) {
       return write_file(path, {cells.begin(), cells.end()});
     }
     if (ends_with(path, ".txt")) return write_file(path, text_snapshot());
+    if (ends_with(path, ".svg")) {
+      std::vector<std::uint8_t> svg = snapshot_svg();
+      if (svg.empty()) errno = EINVAL;  // the text screen has no vector form
+      return !svg.empty() && write_file(path, svg);
+    }
     if (png_scale < MIN_PICTURE_SCALE || png_scale > MAX_PICTURE_SCALE) {
       errno = EINVAL;
       return false;
