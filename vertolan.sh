@@ -26,7 +26,7 @@ case "${1:-}" in
     # only the test command installs; later runs keep what the folder has.
     options=()
     [ -f build/CMakeCache.txt ] || options=(-DVERTOLAN_TESTS=OFF -DVERTOLAN_BENCH=OFF)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+    cmake --preset release "${options[@]}" >/dev/null
     cmake --build build -j "$jobs" --target vertolan
     exec build/vertolan "$@"
     ;;
@@ -43,7 +43,7 @@ case "${1:-}" in
   bench)
     shift
     scripts/install-deps.sh program web tests
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_TESTS=ON -DVERTOLAN_BENCH=ON >/dev/null
+    cmake --preset release -DVERTOLAN_TESTS=ON -DVERTOLAN_BENCH=ON >/dev/null
     cmake --build build -j "$jobs"
     exec scripts/run-bench.sh "$@"
     ;;
@@ -53,7 +53,7 @@ case "${1:-}" in
     # As for run: a first configure leaves out the tests and benchmarks.
     options=()
     [ -f build/CMakeCache.txt ] || options=(-DVERTOLAN_TESTS=OFF -DVERTOLAN_BENCH=OFF)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+    cmake --preset release "${options[@]}" >/dev/null
     cmake --build build -j "$jobs" --target vertolan vertolan_icons vertolan_manual_page vertolan_changelog
     (cd build && cpack -G DEB)
     ;;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -17,6 +19,11 @@ class backend {
   // Gives the host back exactly as it was found. Called once on every way out,
   // possibly from a signal handler.
   virtual void restore() = 0;
+  // Ends the program, after restore, with code and a message (code page 437,
+  // one line) or none. Every host but the page ends the process, with the
+  // message on standard output as UTF-8 (this default, in program_exit.cpp);
+  // the page shows the message under its last screen.
+  [[noreturn]] virtual void end(int code, std::optional<std::string_view> message);
 };
 
 // Makes b the backend of later bioskey calls (none: keys cannot be read).

@@ -12,14 +12,14 @@
 #include "platform/browser/dom_keys.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
-#include "platform/key_script.h"
-#include "platform/pixel_view.h"
+#include "platform/keys/key_script.h"
+#include "platform/picture/pixel_view.h"
 #include "platform/screen_state.h"
 #include "platform/state_link.h"
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 
 // ---------------------------------------------------------------------------
-// The page's side (the vertolanPage object of index.html)
+// The page's side (the vertolanPage object of web/js/main.js)
 // ---------------------------------------------------------------------------
 
 // Puts up rows first..first + count - 1 of the two blink phases of a
@@ -215,6 +215,10 @@ class browser_backend final : public backend {
   }
 
   void restore() override { show_steady_picture(); }
+
+  [[noreturn]] void end(int code, std::optional<std::string_view> message) override {
+    end_on_page(code, message ? cp437::to_utf8(*message) : std::string());
+  }
 
  private:
   void show_screen() {

@@ -1,7 +1,8 @@
 // The browser host: the screens drawn on the page's canvas, keys from the
 // canvas's keyboard events, every wait for a key a return to the browser's
-// event loop (Asyncify). The page itself (web/index.html) holds the canvas,
-// the link to the present formulas and the note shown at the end.
+// event loop (Asyncify). The page itself (web/index.html and its modules in
+// web/js/) holds the canvas, the link to the present formulas and the note
+// shown at the end.
 #pragma once
 
 #include <memory>

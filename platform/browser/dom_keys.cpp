@@ -2,7 +2,7 @@
 #include "platform/browser/dom_keys.h"
 
 #include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 namespace platform {
 

@@ -12,8 +12,8 @@
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
-#include "platform/snapshot_png.h"
-#include "platform/snapshot_svg.h"
+#include "platform/picture/snapshot_png.h"
+#include "platform/picture/snapshot_svg.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/key_script.h"
+#include "platform/keys/key_script.h"
 
 namespace platform {
 
@@ -16,7 +16,7 @@ namespace platform {
 using script_end_action = std::function<void()>;
 
 // A backend that plays script, its .png snapshots enlarged by png_scale
-// (platform/snapshot_png.h). A snapshot that cannot be written ends the
+// (platform/picture/snapshot_png.h). A snapshot that cannot be written ends the
 // program with a message on stderr and exit code 4.
 std::unique_ptr<backend> make_headless_backend(key_script script, script_end_action on_end = {},
                                                int png_scale = 1);
@@ -30,7 +30,7 @@ bool shows_graph_only(const std::string& path);
 
 // Writes the showing screen to path, whole or not at all (platform/file_output.h),
 // in the format its extension names, a .png enlarged by png_scale, a .svg the
-// graph's vector picture (platform/snapshot_svg.h); false with errno telling
+// graph's vector picture (platform/picture/snapshot_svg.h); false with errno telling
 // why when it cannot be written, also for want of memory (ENOMEM), for a
 // png_scale outside 1..8 and for a .svg of the text screen (EINVAL).
 bool write_snapshot(const std::string& path, int png_scale = 1);

@@ -16,7 +16,7 @@
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 #include "platform/window/sdl_library.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_startup.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 namespace platform {
 

@@ -4,18 +4,24 @@
 // pixel with the .png snapshot that the native program makes of the same keys.
 //
 //   node page_test.mjs --page DIR --vertolan BINARY [--chromium PATH]
+// (node's own test runner: --test-name-pattern=REGEXP runs some of the cases)
 import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import { after, afterEach, before, test } from "node:test";
+import { parseArgs } from "node:util";
 import { launch } from "./cdp.mjs";
 import { decodePng } from "./png.mjs";
 
-const options = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, arg, i, all) => (i % 2 === 0 ? [...pairs, [arg.replace(/^--/, ""), all[i + 1]]] : pairs), []));
-const pageDir = path.resolve(options.page ?? "");
-const vertolan = path.resolve(options.vertolan ?? "");
+const { values: options } = parseArgs({
+  options: { page: { type: "string" }, vertolan: { type: "string" }, chromium: { type: "string" } },
+  strict: false,
+});
+if (!options.page || !options.vertolan) throw new Error("usage: page_test.mjs --page DIR --vertolan BINARY [--chromium PATH]");
+const pageDir = path.resolve(options.page);
+const vertolan = path.resolve(options.vertolan);
 const chromium = options.chromium ?? "/usr/bin/chromium";
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "vertolan-page-"));
 
@@ -124,8 +130,50 @@ function snapshot(script) {
 let browser, server, base;
 const firstShown = [];  // of every page opened, in ms after its navigation began
 
-async function openPage(fragment = "") {
+// Run in every document before the page's own scripts: the blink's timers
+// (setInterval: the page starts each with the lit phase, and each tick turns
+// the phase) can be held at one phase, window.testBlink.hold(lit), or let go
+// again, hold(null).
+function holdableBlink() {
+  const setRepeating = window.setInterval.bind(window), clearRepeating = window.clearInterval.bind(window);
+  const timers = new Map();  // id -> { tick, ticks }
+  let held = null;
+  window.setInterval = (fn, ms, ...args) => {
+    const timer = { tick: () => fn(...args), ticks: 0 };
+    const id = setRepeating(() => {
+      if (held !== null) return;
+      timer.ticks += 1;
+      timer.tick();
+    }, ms);
+    timers.set(id, timer);
+    return id;
+  };
+  window.clearInterval = (id) => {
+    timers.delete(id);
+    clearRepeating(id);
+  };
+  window.testBlink = {
+    hold(lit) {
+      held = lit;
+      if (lit === null) return;
+      for (const timer of timers.values())
+        if ((timer.ticks % 2 === 0) !== lit) {
+          timer.ticks += 1;
+          timer.tick();
+        }
+    },
+  };
+}
+
+// A blank page whose blink a test can hold.
+async function newPage() {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(holdableBlink);
+  return page;
+}
+
+async function openPage(fragment = "") {
+  const page = await newPage();
   page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
   page.on("console", (message) => {
     // The icons come from the program's own build of them; a page folder
@@ -156,7 +204,7 @@ async function type(page, script) {
 // The canvas in one blink phase (lit: cursor and blinking characters shown).
 async function canvasPixels(page, lit = false) {
   const { width, height, data } = await page.evaluate((phase) => {
-    vertolanPage.holdPhase(phase);
+    testBlink.hold(phase);
     const canvas = document.getElementById("screen");
     const bytes = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     let text = "";
@@ -236,7 +284,7 @@ const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
 // A page in a device of metrics (width, height, deviceScaleFactor, mobile;
 // a mobile one with a touch screen).
 async function openDevice(metrics, fragment = "") {
-  const page = await browser.newPage();
+  const page = await newPage();
   page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
   await page.send("Emulation.setDeviceMetricsOverride", metrics);
   if (metrics.mobile) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
@@ -366,7 +414,7 @@ const cases = {
     let keys = SEVEN;
     while (keys.length < 1000000) keys += "1<End><BS>x<Enter>";
     keys += "N";
-    const page = await browser.newPage();
+    const page = await newPage();
     await page.goto(`${base}/#keys=${encodeURIComponent(keys)}`);
     await waitForProgram(page);
     // By the page's clock, from the navigation's start: the protocol's own
@@ -422,7 +470,7 @@ const cases = {
   "the page from the README's local server": async () => {
     const { child, address } = await startReadmeServer();
     try {
-      const page = await browser.newPage();
+      const page = await newPage();
       await page.goto(`${address}/#keys=${encodeURIComponent("1x<Enter>")}`);
       await waitForProgram(page);
       expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen");
@@ -456,7 +504,7 @@ const cases = {
     const page = await typedLikeSnapshot(keys);
     const href = await page.$eval("#link", (a) => a.href);
     if (!href.startsWith(`${base}/#keys=`)) throw new Error(`link ${href}`);
-    const again = await browser.newPage();
+    const again = await newPage();
     await again.goto(href);
     await waitForProgram(again);
     expectSame(await canvasPixels(again), snapshot(keys), "main screen of the link");
@@ -508,7 +556,7 @@ const cases = {
     if (got !== want) throw new Error(`keydown events: ${got}`);
   },
   "a waiting page draws nothing but the cursor's blink": async () => {
-    const page = await browser.newPage();
+    const page = await newPage();
     await page.evaluateOnNewDocument(() => {
       window.draws = 0;
       const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -603,7 +651,7 @@ const cases = {
     await type(page, keys);
     const script = await addressScript(page);
     if (!script.includes("<Esc>.123456789<Enter>")) throw new Error(`address keys ${script}`);
-    const again = await browser.newPage();
+    const again = await newPage();
     await again.goto(await page.evaluate(() => location.href));
     await waitForProgram(again);
     await type(again, "K");
@@ -647,7 +695,7 @@ const cases = {
     }
   },
   "a page from a file says that it needs a web server": async () => {
-    const page = await browser.newPage();
+    const page = await newPage();
     await page.goto(`file://${pageDir}/index.html`);
     await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
     const note = await noteOf(page);
@@ -658,7 +706,7 @@ const cases = {
     fs.cpSync(pageDir, copy, { recursive: true });
     const { child, address } = await startReadmeServer(copy);
     try {
-      const page = await browser.newPage();
+      const page = await newPage();
       await page.goto(`${address}/`);
       await waitForProgram(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
@@ -682,7 +730,7 @@ const cases = {
     const { child, address } = await startReadmeServer();
     let stopped = false;
     try {
-      const page = await browser.newPage();
+      const page = await newPage();
       await page.goto(`${address}/`);
       await waitForProgram(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
@@ -709,11 +757,7 @@ function pageSize() {
   return bytes[0] + bytes[1];
 }
 
-async function main() {
-  const size = pageSize();
-  console.log(`page: vertolan.js + vertolan.wasm = ${size} bytes`);
-  let failed = size >= 400 * 1024;
-  if (failed) console.log("FAIL the page is 400 KB or more");
+before(async () => {
   server = await startServer();
   base = `http://127.0.0.1:${server.address().port}`;
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
@@ -721,30 +765,26 @@ async function main() {
                 "--window-size=1400,1000"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   browser = await launch({ executablePath: chromium, args, userDataDir: path.join(work, "profile") });
-  try {
-    for (const [name, run] of Object.entries(cases)) {
-      try {
-        await run();
-        console.log(`ok   ${name}`);
-      } catch (error) {
-        failed = true;
-        console.log(`FAIL ${name}: ${error.message}`);
-      }
-      for (const p of await browser.pages()) await p.close();
-    }
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+});
+
+afterEach(async () => {
+  for (const p of browser.pages()) await p.close();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  server?.close();
+  fs.rmSync(work, { recursive: true, force: true });
   const times = firstShown.sort((a, b) => a - b);
   if (times.length > 0)
     console.log(`first screen shown after ${times[0].toFixed(0)} to ${times[times.length - 1].toFixed(0)} ms, ` +
                 `median ${times[times.length >> 1].toFixed(0)} ms (${times.length} loads)`);
-  process.exit(failed ? 1 : 0);
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });
+
+test("the page is under 400 KB", () => {
+  const size = pageSize();
+  console.log(`page: vertolan.js + vertolan.wasm = ${size} bytes`);
+  if (size >= 400 * 1024) throw new Error(`the page is ${size} bytes`);
+});
+
+for (const [name, run] of Object.entries(cases)) test(name, run);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "platform/window/window_backend.h"
 #include "support/test_host.h"
 

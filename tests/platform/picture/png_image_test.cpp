@@ -11,8 +11,8 @@
 #include "platform/bgi.h"
 #include "platform/cp437.h"
 #include "platform/font8x16.h"
-#include "platform/png_image.h"
-#include "platform/text_picture.h"
+#include "platform/picture/png_image.h"
+#include "platform/picture/text_picture.h"
 #include "platform/screen_state.h"
 #include "support/test_host.h"
 

@@ -1,5 +1,5 @@
 // PC keys: scan codes of the characters, and the names of the keys.
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 
 #include <gtest/gtest.h>
 

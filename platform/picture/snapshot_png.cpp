@@ -1,10 +1,10 @@
 // The showing screen as a PNG picture, at a whole scale.
-#include "platform/snapshot_png.h"
+#include "platform/picture/snapshot_png.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 #include "platform/screen_state.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // Snapshots at a whole scale: the program run with --scale N writes .png
 // snapshots that are its scale-1 pictures with every pixel an N x N square,
 // still 4-bit palette PNGs, the same bytes on every run.
-#include "platform/snapshot_png.h"
+#include "platform/picture/snapshot_png.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

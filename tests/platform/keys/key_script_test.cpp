@@ -1,5 +1,5 @@
 // Key scripts: characters, named keys, raw values and snapshots.
-#include "platform/key_script.h"
+#include "platform/keys/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // PC keys: the codes of the keys, the keys of the characters, the names.
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Pictures scaled onto a host's pixels.
-#include "platform/pixel_view.h"
+#include "platform/picture/pixel_view.h"
 
 #include <algorithm>
 #include <cstring>

@@ -18,7 +18,7 @@
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
-#include "platform/snapshot_png.h"
+#include "platform/picture/snapshot_png.h"
 #include "platform/version.h"
 #include "platform/terminal/terminal_backend.h"
 #if VERTOLAN_HAS_WINDOW

@@ -1,7 +1,7 @@
 // The graph as SVG: the writer's shapes for the kit's calls, and the
 // program's .svg snapshots read back with libxml2 and rasterised with
 // rsvg-convert against the .png snapshot of the same moment.
-#include "platform/snapshot_svg.h"
+#include "platform/picture/snapshot_svg.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
 // Pictures scaled onto a host's pixels: the whole factor and the centring, the
 // drawing (each picture pixel a square, black around, clipped), the packing of
 // colours and the rows that changed.
-#include "platform/pixel_view.h"
+#include "platform/picture/pixel_view.h"
 
 #include <gtest/gtest.h>
 

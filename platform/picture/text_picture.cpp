@@ -1,5 +1,5 @@
 // The screens as pixels.
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // PNG images of the screens, encoded by our own writer: the graphics
-// framebuffer, and the text screen drawn as pixels (platform/text_picture.h).
+// framebuffer, and the text screen drawn as pixels (platform/picture/text_picture.h).
 #pragma once
 
 #include <cstdint>

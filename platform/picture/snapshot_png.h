@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 
 namespace platform {
 
@@ -18,7 +18,7 @@ inline constexpr int MAX_PICTURE_SCALE = 8;
 // pixels hold width * height entries; std::bad_alloc when no memory is left.
 picture enlarged(int width, int height, const std::vector<std::uint8_t>& pixels, int scale);
 
-// PNG file bytes (platform/png_image.h) of the showing screen as a snapshot
+// PNG file bytes (platform/picture/png_image.h) of the showing screen as a snapshot
 // draws it, enlarged by scale: the framebuffer while graphics is showing, else
 // the text screen drawn steady with no cursor (640 x 400). Empty when scale is
 // outside MIN_PICTURE_SCALE..MAX_PICTURE_SCALE; std::bad_alloc when no memory

@@ -1,11 +1,11 @@
 // Key script parsing.
-#include "platform/key_script.h"
+#include "platform/keys/key_script.h"
 
 #include <cctype>
 #include <cstdio>
 
 #include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The graph screen as an SVG picture, from the record of what was drawn.
-#include "platform/snapshot_svg.h"
+#include "platform/picture/snapshot_svg.h"
 
 #include <array>
 #include <charconv>

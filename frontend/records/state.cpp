@@ -1,5 +1,5 @@
 // The global records and their reset.
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 
 #include "formula/tree.h"
 

@@ -1,4 +1,4 @@
-// Pictures on a host's own pixels: an indexed picture (platform/text_picture.h)
+// Pictures on a host's own pixels: an indexed picture (platform/picture/text_picture.h)
 // scaled by the largest whole factor that fits a surface, centred on black,
 // each picture pixel a square of identical surface pixels (no smoothing).
 // Pure routines over memory, shared by every host that shows pixels.
@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 
 namespace platform {
 

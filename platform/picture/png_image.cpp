@@ -1,6 +1,6 @@
 // PNG images of the screens: 4-bit palette PNGs of the 16 EGA/VGA colours,
 // encoded in memory by a deflate writer of our own made for such pictures.
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 
 #include <array>
 #include <bit>
