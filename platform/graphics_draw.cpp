@@ -209,12 +209,10 @@ std::int64_t text_top(std::int64_t y) {
   return y;
 }
 
-bool cell_on_screen(const surface& s, std::int64_t left, std::int64_t top) {
-  return on_screen(s, left, top) && on_screen(s, left + GLYPH_SIZE - 1, top + GLYPH_SIZE - 1);
-}
-
-// One character whose whole cell is on the screen.
-void draw_glyph(const surface& s, std::int64_t left, std::int64_t top, unsigned char c) {
+// One character, drawn only when its whole cell is on the screen; false
+// where it is not drawn.
+bool draw_glyph(const surface& s, std::int64_t left, std::int64_t top, unsigned char c) {
+  if (!on_screen(s, left, top) || !on_screen(s, left + GLYPH_SIZE - 1, top + GLYPH_SIZE - 1)) return false;
   const std::uint8_t* rows = platform::font_glyph(c);
   auto colour = static_cast<std::uint8_t>(state.colour);
   for (int r = 0; r < GLYPH_SIZE; ++r) {
@@ -222,6 +220,7 @@ void draw_glyph(const surface& s, std::int64_t left, std::int64_t top, unsigned 
     for (int column = 0; column < GLYPH_SIZE; ++column)
       if ((rows[r] & (0x80 >> column)) != 0) out[column] = colour;
   }
+  return true;
 }
 
 }  // namespace
@@ -278,6 +277,7 @@ namespace bgi {
 void cleardevice() {
   std::vector<std::uint8_t>& pixels = platform::framebuffer().pixels;
   std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
+  platform::framebuffer().texts.clear();
   state.x = 0;
   state.y = 0;
   clear_record();
@@ -335,20 +335,21 @@ void outtextxy(int x, int y, const char* text) {
   std::int64_t length = text_length(text);
   if (s.pixels == nullptr || length == 0) return;
   std::int64_t left = text_left(x, GLYPH_SIZE * length), top = text_top(y);
-  // The cells on the screen are one run, since the screen is a rectangle.
-  std::int64_t first = -1, drawn = 0;
+  platform::graph_text drawn;
   for (std::int64_t k = 0; k < length; ++k) {
-    if (!cell_on_screen(s, left + GLYPH_SIZE * k, top)) continue;
-    draw_glyph(s, left + GLYPH_SIZE * k, top, static_cast<unsigned char>(text[k]));
-    if (first < 0) first = k;
-    ++drawn;
+    std::int64_t glyph_left = left + GLYPH_SIZE * k;
+    if (!draw_glyph(s, glyph_left, top, static_cast<unsigned char>(text[k]))) continue;
+    if (drawn.text.empty()) drawn.left = static_cast<int>(glyph_left);  // on the screen: within int
+    drawn.text += text[k];
   }
-  if (drawn == 0) return;
-  const auto cell_left = static_cast<int>(left + GLYPH_SIZE * first);
-  keep({platform::drawn_kind::TEXT, static_cast<std::uint8_t>(state.colour), cell_left, static_cast<int>(top),
-        cell_left, static_cast<int>(top), static_cast<std::uint32_t>(record.characters.size()),
-        static_cast<std::uint32_t>(drawn)},
-       text + first);
+  if (drawn.text.empty()) return;
+  drawn.top = static_cast<int>(top);
+  drawn.colour = static_cast<std::uint8_t>(state.colour);
+  drawn.justification = state.horizontal;
+  keep({platform::drawn_kind::TEXT, drawn.colour, drawn.left, drawn.top, drawn.left, drawn.top,
+        static_cast<std::uint32_t>(record.characters.size()), static_cast<std::uint32_t>(drawn.text.size())},
+       drawn.text.c_str());
+  platform::framebuffer().texts.push_back(std::move(drawn));
 }
 
 int textwidth(const char* text) {

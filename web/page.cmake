@@ -42,6 +42,8 @@ add_custom_command(OUTPUT ${VERTOLAN_PAGE_DIR}/sw.js
 add_custom_target(vertolan_page_files ALL DEPENDS ${VERTOLAN_PAGE_COPIES} ${VERTOLAN_PAGE_DIR}/sw.js)
 
 # Nothing in the program calls the routines the page calls for its "Save
-# picture" (platform/browser/browser_picture.h): the linker is told to take
-# them from the library all the same.
-target_link_options(vertolan PRIVATE -Wl,-u,vertolan_picture_png -Wl,-u,vertolan_picture_png_size)
+# picture" (platform/browser/browser_picture.h) and its typing
+# (platform/browser/browser_typing.h): the linker is told to take them from
+# the library all the same.
+target_link_options(vertolan PRIVATE -Wl,-u,vertolan_picture_png -Wl,-u,vertolan_picture_png_size
+                    -Wl,-u,vertolan_key_text -Wl,-u,vertolan_text_keys -Wl,-u,vertolan_blink_phase_ms)

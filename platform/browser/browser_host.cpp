@@ -11,7 +11,7 @@ host_options parse_host_options(int, char**) { return {}; }
 
 void start_host(host_options) {
   set_adapter(bgi::VGA);
-  install_backend(make_browser_backend(page_start_keys()));
+  install_backend(typing_first(make_browser_backend(), page_start_keys()));
 }
 
 }  // namespace platform

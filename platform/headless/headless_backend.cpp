@@ -7,13 +7,14 @@
 #include <string>
 
 #include "platform/conio.h"
-#include "platform/cp437.h"
 #include "platform/file_output.h"
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/picture/snapshot_png.h"
 #include "platform/picture/snapshot_svg.h"
+#include "platform/sound_link.h"
+#include "platform/wav_file.h"
 
 namespace platform {
 
@@ -26,11 +27,7 @@ bool ends_with(const std::string& s, const char* suffix) {
 
 std::vector<std::uint8_t> text_snapshot() {
   std::string out;
-  const auto& cells = text_screen().cells;
-  for (int row = 1; row <= conio::SCREEN_ROWS; ++row) {
-    for (int col = 1; col <= conio::SCREEN_COLUMNS; ++col) cp437::append_utf8(out, cells[conio::cell_offset(col, row)]);
-    out += '\n';
-  }
+  for (int row = 1; row <= conio::SCREEN_ROWS; ++row) out += text_row_utf8(row, false) + '\n';
   return {out.begin(), out.end()};
 }
 
@@ -83,7 +80,7 @@ class headless_backend final : public backend {
 
 }  // namespace
 
-bool shows_graph_only(const std::string& path) { return ends_with(path, ".svg"); }
+bool shows_graph_only(const std::string& path) { return ends_with(path, ".svg") || ends_with(path, ".wav"); }
 
 bool write_snapshot(const std::string& path, int png_scale) {
   try {
@@ -96,6 +93,10 @@ bool write_snapshot(const std::string& path, int png_scale) {
       std::vector<std::uint8_t> svg = snapshot_svg();
       if (svg.empty()) errno = EINVAL;  // the text screen has no vector form
       return !svg.empty() && write_file(path, svg);
+    }
+    if (ends_with(path, ".wav")) {
+      const graph_sound sound = current_graph_sound();
+      return write_file(path, wav_file(sound.samples, sound.rate));
     }
     if (png_scale < MIN_PICTURE_SCALE || png_scale > MAX_PICTURE_SCALE) {
       errno = EINVAL;

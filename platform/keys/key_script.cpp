@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys/keys.h"
+#include "platform/keys/text_keys.h"
 
 namespace platform {
 
@@ -27,7 +28,7 @@ bool parse_hex_key(std::string_view name, int& value) {
 }
 
 bool has_snapshot_extension(std::string_view path) {
-  for (const char* ext : {".txt", ".cells", ".png", ".svg"}) {
+  for (const char* ext : {".txt", ".cells", ".png", ".svg", ".wav"}) {
     std::string_view e(ext);
     if (path.size() > e.size() && path.substr(path.size() - e.size()) == e) return true;
   }
@@ -69,7 +70,7 @@ bool parse_name(std::string_view name, step_sink& sink, std::string& error) {
   if (name.substr(0, 5) == "snap ") {
     std::string_view path = name.substr(5);
     if (!has_snapshot_extension(path)) {
-      error = "snapshot path must end in .txt, .cells, .png or .svg: " + quoted(path);
+      error = "snapshot path must end in .txt, .cells, .png, .svg or .wav: " + quoted(path);
       return false;
     }
     sink.snapshot(path);
@@ -86,13 +87,12 @@ bool parse_name(std::string_view name, step_sink& sink, std::string& error) {
 
 bool parse_character(std::string_view script, std::size_t& pos, step_sink& sink, std::string& error) {
   std::size_t at = pos;
-  char32_t c = cp437::next_utf8(script, pos);
-  int code = c < 0x20 ? static_cast<int>(c) : cp437::from_unicode(c);
-  if (c == 0xFFFD || code < 0) {
+  int key = key_of_byte_character(cp437::next_utf8(script, pos));
+  if (key == NO_KEY) {
     error = "character without a code page 437 form at offset " + std::to_string(at);
     return false;
   }
-  sink.key(key_for_character(static_cast<unsigned char>(code)));
+  sink.key(key);
   return true;
 }
 
@@ -129,6 +129,15 @@ bool parse_key_script(std::string_view script, key_script& parsed, std::string& 
   parsed.paths.reserve(count.path_bytes);
   step_sink store{&parsed};
   return parse_steps(script, store, error);
+}
+
+typed_script_fault parse_typed_script(std::string_view script, std::vector<std::uint16_t>& keys, std::string& error) {
+  keys.clear();
+  key_script parsed;
+  if (!parse_key_script(script, parsed, error)) return typed_script_fault::malformed;
+  if (!parsed.snapshots.empty()) return typed_script_fault::has_snapshots;
+  keys = std::move(parsed.keys);
+  return typed_script_fault::none;
 }
 
 }  // namespace platform

@@ -37,4 +37,14 @@ struct key_script {
 // longer than MAX_SCRIPT_BYTES.
 bool parse_key_script(std::string_view script, key_script& parsed, std::string& error);
 
+// What keeps a script from being typed while the user watches (--type, a
+// page's link): nothing, a fault of the script, or snapshots, which have no
+// moment to be taken at there.
+enum class typed_script_fault { none, malformed, has_snapshots };
+
+// Parses a script to be typed while the user watches into keys (emptied
+// unless the answer is none); for a malformed one, error says why as
+// parse_key_script does.
+typed_script_fault parse_typed_script(std::string_view script, std::vector<std::uint16_t>& keys, std::string& error);
+
 }  // namespace platform

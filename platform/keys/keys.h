@@ -8,6 +8,8 @@
 
 namespace platform {
 
+inline constexpr int NO_KEY = -1;  // what a host drops: no key of the PC's
+
 inline constexpr int KEY_ESC = 0x011B, KEY_ENTER = 0x1C0D, KEY_BACKSPACE = 0x0E08, KEY_TAB = 0x0F09;
 inline constexpr int KEY_BACKTAB = 0x0F00;  // Shift-Tab
 inline constexpr int KEY_HOME = 0x4700, KEY_UP = 0x4800, KEY_PGUP = 0x4900, KEY_LEFT = 0x4B00;

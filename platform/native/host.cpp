@@ -33,7 +33,7 @@ constexpr const char* usage =
     "usage: vertolan [--adapter vga|ega|cga|mcga|hercules]\n"
     "                [--graphics auto|sixel|kitty|iterm2|symbols]\n"
     "                [--window | --terminal] [--type SCRIPT | --type-file FILE]\n"
-    "                [--keys SCRIPT | --keys-file FILE] [--scale N]\n"
+    "                [--keys SCRIPT | --keys-file FILE] [--scale N] [--sound]\n"
     "                [--help] [--version]\n";
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -147,9 +147,14 @@ key_script parse_script(const std::string& text) {
 // The keys of a --type script: typed while the user watches, so a snapshot
 // has no moment to be taken at and is refused.
 std::vector<std::uint16_t> typed_keys(const std::string& text) {
-  key_script script = parse_script(text);
-  if (!script.snapshots.empty()) usage_error("bad key script: snapshots are for --keys, not --type");
-  return std::move(script.keys);
+  std::vector<std::uint16_t> keys;
+  std::string error;
+  switch (parse_typed_script(text, keys, error)) {
+    case typed_script_fault::malformed: usage_error("bad key script: " + error);
+    case typed_script_fault::has_snapshots: usage_error("bad key script: snapshots are for --keys, not --type");
+    case typed_script_fault::none: break;
+  }
+  return keys;
 }
 
 // One of a pair of options that say the same thing two ways; none, or the
@@ -167,6 +172,9 @@ void check_exclusions(const host_options& options, const script_source& keys, co
   if (keys.given() && typed.given()) usage_error("--keys and --type exclude each other");
   if (keys.given() && !options.display.empty())
     usage_error("--keys runs without a display: it excludes --" + options.display);
+  // A script saves the sound with <snap NAME.wav> instead.
+  if (keys.given() && options.sound) usage_error("--keys runs without a display: it excludes --sound");
+  if (options.sound && options.display == "terminal") usage_error("--sound plays in the window: it excludes --terminal");
 }
 
 // --scale: a whole number 1..8 in decimal digits, nothing else.
@@ -196,26 +204,13 @@ bool shows_window(const host_options& options) {
   return isatty(STDIN_FILENO) == 0 && (variable_set("WAYLAND_DISPLAY") || variable_set("DISPLAY"));
 }
 
-// The terminal or the window with the keys of --type typed first. They are
-// taken without showing anything, so the first picture the user sees already
-// holds the formulas they made; then the keyboard takes over.
-class typed_first final : public backend {
- public:
-  typed_first(std::unique_ptr<backend> shown, std::vector<std::uint16_t> keys)
-      : shown_(std::move(shown)), keys_(std::move(keys)) {}
-  int wait_key() override { return next_ < keys_.size() ? keys_[next_++] : shown_->wait_key(); }
-  void restore() override { shown_->restore(); }
-
- private:
-  std::unique_ptr<backend> shown_;
-  std::vector<std::uint16_t> keys_;
-  std::size_t next_ = 0;  // the first key not yet typed
-};
-
 std::unique_ptr<backend> make_shown_backend(const host_options& options) {
-  if (!shows_window(options)) return make_terminal_backend(options);
+  if (!shows_window(options)) {
+    if (options.sound) report_error("--sound plays in the window only: the terminal stays silent");
+    return make_terminal_backend(options);
+  }
 #if VERTOLAN_HAS_WINDOW
-  return make_window_backend();
+  return make_window_backend(options.sound);
 #else
   std::fputs("vertolan: this build has no window (SDL2 was missing)\n", stderr);
   return nullptr;
@@ -244,6 +239,8 @@ host_options parse_host_options(int argc, char** argv) {
       options.graphics = value;
     } else if (take_option("--scale", argc, argv, i, value)) {
       options.png_scale = picture_scale(value);
+    } else if (arg == "--sound") {
+      options.sound = true;
     } else if (arg == "--window" || arg == "--terminal") {
       if (!options.display.empty() && options.display != arg.substr(2))
         usage_error("--window and --terminal exclude each other");
@@ -278,8 +275,7 @@ void start_host(host_options options) {
   }
   std::unique_ptr<backend> shown = make_shown_backend(options);
   if (!shown) std::exit(EXIT_FAILED);
-  if (!options.typed.empty()) shown = std::make_unique<typed_first>(std::move(shown), std::move(options.typed));
-  install_backend(std::move(shown));
+  install_backend(typing_first(std::move(shown), std::move(options.typed)));
 }
 
 }  // namespace platform

@@ -34,6 +34,10 @@ struct picture {
 // 16-line cell, in the foreground colour of the cell under it.
 picture current_picture(bool blink_lit);
 
+// How long each phase of the blink lasts, as the PC's text mode shows it:
+// about twice a second (16 frames of a 60 Hz screen).
+inline constexpr int BLINK_PHASE_MS = 267;
+
 // The rows of a 16-row cell that a cursor of BIOS shape (start, end) covers,
 // first and last; false when the shape shows no cursor (hidden, or start
 // beyond end).

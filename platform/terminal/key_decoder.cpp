@@ -12,14 +12,13 @@
 
 #include "platform/cp437.h"
 #include "platform/keys/keys.h"
+#include "platform/keys/text_keys.h"
 
 namespace platform {
 
 namespace {
 
 // ---------------------------------------------------------------- PC keys
-
-constexpr int NO_KEY = -1;  // a token that is no key (dropped)
 
 constexpr unsigned char ESC = 0x1B;
 
@@ -40,13 +39,11 @@ int control_key(unsigned c) {
   return NO_KEY;  // NUL (Ctrl-Space) has no character code on the PC
 }
 
-// The key that types Unicode character c; none without a code page 437 form.
+// The key of a character the terminal sends: a control character is the key
+// that sends it, any other the key that types it as text.
 int character_key(char32_t c) {
   if (c < 0x20 || c == 0x7F) return control_key(static_cast<unsigned>(c));
-  // The glyphs of the control bytes (a pasted ♪ is byte 13) would act as
-  // editing keys: only printable characters are typed.
-  int code = cp437::from_unicode(c);
-  return code < 0x20 || code == 0x7F ? NO_KEY : key_for_character(static_cast<unsigned char>(code));
+  return key_of_character(c);
 }
 
 // ---------------------------------------------------------------- Tables

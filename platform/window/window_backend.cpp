@@ -13,21 +13,20 @@
 #include <utility>
 #include <vector>
 
+#include "platform/keys/text_keys.h"
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/picture/text_picture.h"
 #include "platform/window/sdl_library.h"
 #include "platform/window/window_keys.h"
+#include "platform/window/window_sound.h"
 #include "platform/window/window_startup.h"
 #include "platform/window/window_view.h"
 
 namespace platform {
 
 namespace {
-
-// Each phase of the blink, as the PC's text mode shows it: about twice a second.
-constexpr Uint32 BLINK_PHASE_MS = 267;
 
 // Whether the text screen looks different in the two phases of the blink.
 bool text_blinks() {
@@ -61,27 +60,33 @@ void append_pasted(bool primary_selection, std::deque<int>& keys) {
                                                                                 : sdl().SDL_GetClipboardText;
   char* text = take();
   if (text == nullptr) return;
-  std::vector<int> typed;
-  keys_of_paste(text, typed);
+  std::vector<int> typed = keys_of_paste(text).keys;
   sdl().SDL_free(text);
   keys.insert(keys.end(), typed.begin(), typed.end());
 }
 
 class window_backend final : public backend {
  public:
+  explicit window_backend(bool sound) {
+    if (sound) sound_ = std::make_unique<window_sound>();
+  }
+
+  // Only the graph waits for a key while graphics shows, and its one key
+  // ends it: the sound plays through that wait and stops with the key.
   int wait_key() override {
     open_view();
-    // The cursor shows at once after every key, and blinks from there.
-    blink_lit_ = true;
-    next_blink_ = sdl().SDL_GetTicks() + BLINK_PHASE_MS;
-    redraw();
+    const bool graph_sounds = sound_ && framebuffer().graphics_showing;
+    if (graph_sounds) sound_->start();
+    show_phase(true);  // the cursor shows at once after every key, and blinks from there
     while (keys_.empty()) wait_event();
     int key = keys_.front();
     keys_.pop_front();
+    if (graph_sounds) sound_->stop();
     return key;
   }
 
   void restore() override {
+    sound_.reset();
     view_.reset();
     sdl().SDL_Quit();
   }
@@ -102,7 +107,10 @@ class window_backend final : public backend {
     sdl().SDL_StartTextInput();
   }
 
-  void redraw() {
+  // Shows the screen in one phase of the blink, the next phase due a phase on.
+  void show_phase(bool lit) {
+    blink_lit_ = lit;
+    next_blink_ = sdl().SDL_GetTicks() + static_cast<Uint32>(BLINK_PHASE_MS);
     shown_ = current_picture(blink_lit_);
     view_->show(shown_);
   }
@@ -124,9 +132,7 @@ class window_backend final : public backend {
       got = sdl().SDL_PollEvent(&event) != 0;
     }
     if (blinks && time_reached(sdl().SDL_GetTicks(), next_blink_)) {
-      blink_lit_ = !blink_lit_;
-      next_blink_ = sdl().SDL_GetTicks() + BLINK_PHASE_MS;
-      redraw();
+      show_phase(!blink_lit_);
     } else {
       view_->show(shown_);  // a repaint, if the window asked for one
     }
@@ -146,8 +152,7 @@ class window_backend final : public backend {
         return;  // the text a press sends comes next
       case SDL_TEXTINPUT:
         if (!text_of_press_taken_) {
-          std::vector<int> typed;
-          keys_of_text(event.text.text, typed);
+          std::vector<int> typed = keys_of_text(event.text.text).keys;
           keys_.insert(keys_.end(), typed.begin(), typed.end());
         }
         break;
@@ -198,6 +203,7 @@ class window_backend final : public backend {
   }
 
   bool x11_ = driver_is("x11");   // SDL shows the window through X11
+  std::unique_ptr<window_sound> sound_;  // none without --sound
   std::unique_ptr<window_view> view_;
   picture shown_;               // the picture last put up
   std::deque<int> keys_;        // keys that came and were not yet taken
@@ -251,7 +257,7 @@ bool start_video() {
 
 }  // namespace
 
-std::unique_ptr<backend> make_window_backend() {
+std::unique_ptr<backend> make_window_backend(bool sound) {
   std::string error;
   if (load_sdl(error) == nullptr) {
     report_window_failure("cannot open a window: SDL2 is not installed (" + error + ")", false);
@@ -271,7 +277,7 @@ std::unique_ptr<backend> make_window_backend() {
     watch_x_display(display != nullptr ? display : "");
   }
   sdl().SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // no wake-ups for a moving pointer
-  return std::make_unique<window_backend>();
+  return std::make_unique<window_backend>(sound);
 }
 
 }  // namespace platform

@@ -168,6 +168,7 @@ for (const button of keybar.querySelectorAll("button")) {
   button.addEventListener("pointerdown", keepFocus);
   button.addEventListener("mousedown", keepFocus);
   button.addEventListener("click", () => {
+    if (button.id === "keys-fold") return;  // the layout's
     if (button.id === "keyboard") typing.focus({ preventScroll: true });
     else typeNamedKey(button.dataset.key, button.dataset.ctrl === "1");
   });
@@ -185,8 +186,12 @@ frame.addEventListener("click", (event) => {
   typing.focus({ preventScroll: true });
 });
 
-// A click beside the screen gives the keyboard back to the program.
+// A tap or click anywhere but on a control gives the keys back to the
+// program; the guide's folds fold without taking the focus.
+const CONTROLS = "a[href], button, select, input, textarea:not(#typing)";
 document.addEventListener("click", (event) => {
-  if (event.target === document.body || event.target === document.documentElement || event.target === frame)
-    focusTyping();
+  if (event.target instanceof Element && event.target.closest(CONTROLS)) return;
+  focusTyping();
 });
+for (const summary of document.querySelectorAll("#panel summary"))
+  summary.addEventListener("mousedown", (event) => event.preventDefault());

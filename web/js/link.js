@@ -39,8 +39,14 @@ export function setLink(keys) {
   if (link.href !== location.href) history.replaceState(null, "", link.href);
 }
 
+function showLinkNote(text) {
+  linkNote.textContent = text;
+  linkNote.hidden = false;
+}
+
 export function clearLinkNote() {
   linkNote.textContent = "";
+  linkNote.hidden = true;
 }
 
 // The key script of the address bar's #keys= link, or null: none, or one
@@ -73,10 +79,10 @@ link.addEventListener("click", (event) => {
   if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
   event.preventDefault();
   history.replaceState(null, "", link.href);
-  linkNote.textContent = "(in the address bar)";
+  showLinkNote("(in the address bar)");
   if (navigator.clipboard && window.isSecureContext)
     navigator.clipboard.writeText(link.href).then(() => {
-      linkNote.textContent = "(in the address bar and on the clipboard)";
+      showLinkNote("(in the address bar and on the clipboard)");
     }, () => {});
   focusTyping();
 });

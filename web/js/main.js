@@ -23,7 +23,7 @@ const page = {
   get waiting() { return isWaiting(); },
 
   show(lit, dark, width, height, first, count, blink) {
-    showPhases(lit, dark, width, height, first, count, blink);
+    if (showPhases(lit, dark, width, height, first, count, blink)) layout();
     if (page.firstShown === null) page.firstShown = performance.now();
   },
 
@@ -56,6 +56,7 @@ const page = {
     document.getElementById("ended-text").textContent = "VERTOLAN has ended." +
       (message !== "" ? " " + visible(message) : "") + (code !== 0 ? ` (exit code ${code})` : "");
     ended.hidden = false;
+    document.documentElement.classList.add("ended");  // no key bar: no keys to take
     layout();
     document.getElementById("restart").focus();
   },
@@ -83,6 +84,7 @@ function startProgram() {
   dropKeys();
   stopBlinking();
   ended.hidden = true;
+  document.documentElement.classList.remove("ended");
   clearNotice();
   clearLinkNote();
   resetReader();

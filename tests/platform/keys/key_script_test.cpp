@@ -93,4 +93,27 @@ TEST(KeyScript, MalformedScriptsAreRefusedWithAReason) {
   }
 }
 
+// A script typed while the user watches: its keys, or why not.
+TEST(TypedScript, KeysOrTheReasonNone) {
+  using platform::typed_script_fault;
+  struct case_t {
+    const char* script;
+    typed_script_fault fault;
+    std::vector<std::uint16_t> keys;
+  };
+  const case_t cases[] = {
+      {"1x<Enter>", typed_script_fault::none, {0x0231, 0x2D78, 0x1C0D}},
+      {"", typed_script_fault::none, {}},
+      {"1x<snap a.png><Enter>", typed_script_fault::has_snapshots, {}},
+      {"1x<Bogus>", typed_script_fault::malformed, {}},
+  };
+  for (const case_t& c : cases) {
+    std::vector<std::uint16_t> keys = {99};  // what was there goes
+    std::string error;
+    EXPECT_EQ(platform::parse_typed_script(c.script, keys, error), c.fault) << c.script;
+    EXPECT_EQ(keys, c.keys) << c.script;
+    EXPECT_EQ(error.empty(), c.fault != typed_script_fault::malformed) << c.script;
+  }
+}
+
 }  // namespace
