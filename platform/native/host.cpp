@@ -21,6 +21,7 @@
 #include "platform/picture/snapshot_png.h"
 #include "platform/version.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/texts.h"
 #if VERTOLAN_HAS_WINDOW
 #include "platform/window/window_backend.h"
 #endif
@@ -34,6 +35,7 @@ constexpr const char* usage =
     "                [--graphics auto|sixel|kitty|iterm2|symbols]\n"
     "                [--window | --terminal] [--type SCRIPT | --type-file FILE]\n"
     "                [--keys SCRIPT | --keys-file FILE] [--scale N] [--sound]\n"
+    "                [--lang fi|en|sv]\n"
     "                [--help] [--version]\n";
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -239,6 +241,11 @@ host_options parse_host_options(int argc, char** argv) {
       if (!one_of(value, {"auto", "sixel", "kitty", "iterm2", "symbols"}))
         usage_error("unknown graphics mode '" + value + "'");
       options.graphics = value;
+    } else if (take_option("--lang", argc, argv, i, value)) {
+      language lang = language::FINNISH;
+      if (!language_of_code(value, lang)) usage_error("unknown language '" + value + "' (fi, en or sv)");
+      // At once: whatever fails from here on is told in that language.
+      set_language(lang);
     } else if (take_option("--scale", argc, argv, i, value)) {
       options.png_scale = picture_scale(value);
     } else if (arg == "--sound") {
