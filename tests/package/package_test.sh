@@ -65,27 +65,33 @@ root=$work/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
 program=$root/usr/bin/vertolan
 
+# The debug symbols package holds the program's symbols, by its build id.
+build_id=$(readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\)/\1/p')
+symbols=usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+dpkg-deb -x "$dbgsym" "$work/dbgsym" || fail "dpkg-deb -x of the -dbgsym"
+[ -n "$build_id" ] && [ -f "$work/dbgsym/$symbols" ] || fail "the -dbgsym package has no /$symbols"
+
 # Hardened as dpkg-buildflags hardens, the package's program and every
 # Release build's. Debian 12's own start files (crt1.o) carry no CET marking,
 # so no program linked there gets one: the control-flow check is left out,
 # and the instructions themselves are looked for instead.
+starts_with_endbr64() {  # binary, the file of its symbols: does main start with endbr64?
+  local address
+  address=$(nm "$2" | sed -n 's/^\([0-9a-f]*\) T main$/\1/p')
+  [ -n "$address" ] && objdump -d --start-address="0x$address" --stop-address="$((0x$address + 4))" "$1" | grep -q endbr64
+}
 for binary in "$program" "$release_binary"; do
   hardening-check --nocfprotection "$binary" >"$work/hardening.txt" 2>&1 ||
     fail "hardening-check $binary: $(grep -v ': yes' "$work/hardening.txt")"
-  if [ "$arch" = amd64 ]; then
-    objdump -d --disassemble=main "$binary" | grep -A1 '<main>:' | grep -q endbr64 ||
-      fail "$binary: main does not start with endbr64 (-fcf-protection)"
-  fi
 done
+if [ "$arch" = amd64 ]; then
+  starts_with_endbr64 "$program" "$work/dbgsym/$symbols" || fail "the package's main does not start with endbr64"
+  starts_with_endbr64 "$release_binary" "$release_binary" || fail "the Release build's main does not start with endbr64"
+fi
 # The package links the system's C++ runtime; the Release build its own.
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
 needed "$program" | grep -qx 'libstdc++.so.6' || fail "the package's program does not link libstdc++.so.6"
 needed "$release_binary" | grep -q 'libstdc++' && fail "the Release build links the shared libstdc++"
-
-# The debug symbols package holds the program's symbols, by its build id.
-build_id=$(readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\)/\1/p')
-dpkg-deb -c "$dbgsym" | grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" ||
-  fail "the -dbgsym package has no symbols for build id $build_id"
 
 # What a desktop and a software centre read; one id for entry, icon, metainfo.
 id=io.github.vertolan
@@ -129,9 +135,9 @@ declared=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$sources/debian/control" | sed 
 
 # The copyright file carries both licences word for word.
 copyright=$root/usr/share/doc/vertolan/copyright
-licence_text() {  # the paragraph "License: NAME" of the copyright file, as plain text
-  awk -v name="$1" '$0 == "License: " name {inside = 1; next} inside && /^[^ ]/ {exit}
-                    inside {sub(/^ /, ""); if ($0 == ".") $0 = ""; print}' "$copyright"
+licence_text() {  # the stand-alone paragraph "License: NAME" of the copyright file, as plain text
+  awk -v name="$1" 'previous == "" && $0 == "License: " name {inside = 1; next} inside && !/^ / {exit}
+                    inside {sub(/^ /, ""); if ($0 == ".") $0 = ""; print} {previous = $0}' "$copyright"
 }
 source_text() { sed -n "/$2/,\$p" "$1" | sed 's/[[:space:]]*$//'; }
 head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
