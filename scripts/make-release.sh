@@ -28,10 +28,12 @@ cp build/vertolan_"$version"_*.deb build/vertolan-dbgsym_"$version"_*.deb "$out"
 # The page's files in a fixed order, each dated by the last commit, with no
 # extra fields (owners, other times) and in UTC, as zip stores local time.
 page=$(scripts/build-web.sh build-web)
-find "$page" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+cp -r "$page" "$stage/vertolan-$upstream-page"
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 zip_file=$(realpath "$out")/vertolan-$upstream-page.zip
-(cd "$(dirname "$page")" && find "$(basename "$page")" -print | LC_ALL=C sort |
-   TZ=UTC zip -X -q -D -@ "$zip_file")
+(cd "$stage" && find "vertolan-$upstream-page" -print | LC_ALL=C sort | TZ=UTC zip -X -q -D -@ "$zip_file")
 
 (cd "$out" && sha256sum -- *.tar.gz *.deb *.zip > SHA256SUMS)
 echo "$out:"
