@@ -40,7 +40,7 @@ case "${1:-}" in
     # only the test command installs; later runs keep what the folder has.
     options=()
     [ -f build/CMakeCache.txt ] || options=(-DVERTOLAN_TESTS=OFF -DVERTOLAN_BENCH=OFF)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+    cmake --preset release "${options[@]}" >/dev/null
     # The program and what `cmake --install build` installs with it.
     cmake --build build -j "$jobs" --target vertolan_installed
     exec build/vertolan "$@"
@@ -61,7 +61,7 @@ case "${1:-}" in
     shift
     scripts/install-deps.sh program web tests
     date_builds
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_TESTS=ON -DVERTOLAN_BENCH=ON >/dev/null
+    cmake --preset release -DVERTOLAN_TESTS=ON -DVERTOLAN_BENCH=ON >/dev/null
     cmake --build build -j "$jobs"
     exec scripts/run-bench.sh "$@"
     ;;

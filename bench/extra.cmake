@@ -4,7 +4,7 @@ pkg_check_modules(MUPARSER REQUIRED IMPORTED_TARGET muparser)
 target_link_libraries(evaluate_bench PRIVATE PkgConfig::MUPARSER)
 # The window's frame path drives SDL itself (the dummy driver by default).
 if(SDL2_FOUND)
-  target_link_libraries(window_bench PRIVATE PkgConfig::SDL2)
+  target_link_libraries(window_bench PRIVATE vertolan_window PkgConfig::SDL2)
 endif()
 # libpng and zlib, the yardsticks of the PNG benchmark.
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)

@@ -9,7 +9,7 @@
 #include "formula/tokens.h"
 #include "formula/tree.h"
 #include "frontend/menu.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "graph/axes.h"
 #include "graph/plot.h"
 #include "platform/backend.h"

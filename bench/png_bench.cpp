@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "graph/plot.h"
 #include "platform/conio.h"
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 #include "platform/screen_state.h"
-#include "platform/snapshot_png.h"
+#include "platform/picture/snapshot_png.h"
 #include "support/bench_screens.h"
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/backend.h"
 #include "platform/screen_state.h"
 #include "support/bench_screens.h"
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 #include "platform/window/sdl_library.h"
 #include "platform/window/window_view.h"
 

@@ -7,7 +7,7 @@
 
 #include "console/console_helpers.h"
 #include "platform/conio.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 namespace {
 

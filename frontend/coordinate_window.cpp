@@ -8,7 +8,7 @@
 
 #include "console/line_editor.h"
 #include "frontend/number_field.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "platform/conio.h"
 
 namespace {

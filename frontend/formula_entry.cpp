@@ -12,7 +12,7 @@
 #include "formula/evaluate.h"
 #include "formula/tokens.h"
 #include "formula/tree.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 

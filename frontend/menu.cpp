@@ -6,7 +6,7 @@
 #include "console/console_helpers.h"
 #include "frontend/coordinate_window.h"
 #include "frontend/formula_entry.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "frontend/value_calculation.h"
 #include "graph/plot.h"
 #include "platform/bgi.h"

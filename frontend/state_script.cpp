@@ -10,7 +10,7 @@
 #include "frontend/coordinate_window.h"
 #include "frontend/formula_entry.h"
 #include "frontend/number_field.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "platform/cp437.h"
 
 namespace {

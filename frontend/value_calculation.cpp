@@ -9,7 +9,7 @@
 #include "formula/evaluate.h"
 #include "formula/flat_formula.h"
 #include "frontend/number_field.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decoder.feed(std::string_view(reinterpret_cast<const char*>(data + at), length), (control >> 4) * 10, keys);
     at += length;
   }
-  decoder.feed({}, platform::SEQUENCE_WAIT_MS + 1, keys);
+  decoder.feed({}, platform::ESC_WAIT_MS + 1, keys);
   require(decoder.ms_until_timeout() == -1);
   for (int key : keys) require(key > 0 && key <= 0xFFFF);
   return 0;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "graph/pixel_mapping.h"
 #include "platform/bgi.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 
 double round_half_away(double t) { return t > 0 ? std::trunc(t + 0.5) : std::trunc(t - 0.5); }
 

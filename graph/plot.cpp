@@ -7,7 +7,7 @@
 #include "console/console_helpers.h"
 #include "formula/evaluate.h"
 #include "formula/flat_formula.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "graph/axes.h"
 #include "graph/pixel_mapping.h"
 #include "platform/bgi.h"

@@ -4,7 +4,7 @@
 // window draws it for its title bar.
 #pragma once
 
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 
 namespace platform {
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -27,6 +28,11 @@ struct framebuffer_state {
 
 text_screen_state& text_screen();
 framebuffer_state& framebuffer();
+
+// Row (1 to 25) of the text screen as UTF-8 text: all 80 characters, or with
+// trim_blanks without the blank cells (spaces, byte 0) at its end and with
+// byte 0 inside it as a space, as a reader of the text sees it.
+std::string text_row_utf8(int row, bool trim_blanks);
 
 // The cursor shape of a freshly set colour text mode.
 inline constexpr int DEFAULT_CURSOR_START = 6;

@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/conio.h"
+#include "platform/cp437.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 
@@ -17,6 +18,17 @@ namespace platform {
 static text_screen_state screen;
 
 text_screen_state& text_screen() { return screen; }
+
+std::string text_row_utf8(int row, bool trim_blanks) {
+  std::string bytes;
+  for (int column = 1; column <= conio::SCREEN_COLUMNS; ++column)
+    bytes += static_cast<char>(screen.cells[static_cast<std::size_t>(conio::cell_offset(column, row))]);
+  if (trim_blanks) {
+    while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) bytes.pop_back();
+    std::replace(bytes.begin(), bytes.end(), '\0', ' ');
+  }
+  return cp437::to_utf8(bytes);
+}
 
 static void blank_cells(int left, int top, int right, int bottom, int attribute) {
   for (int row = top; row <= bottom; ++row)

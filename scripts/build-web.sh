@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser page with Debian's emscripten into BUILD/page/ (BUILD is
-# build-web unless given) and prints that folder: index.html, vertolan.js,
+# build-web unless given) and prints that folder: index.html and its js/, vertolan.js,
 # vertolan.wasm and the icons icon-SIZE.png, the whole of what a static web
 # server needs to serve.
 set -euo pipefail
@@ -14,7 +14,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}  # JOBS=N to share the machine
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 mkdir -p "$build"
 log="$build/build-web.log"
-if ! { emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_WERROR=ON &&
+if ! { emcmake cmake --preset web -B "$build" &&
        cmake --build "$build" -j "$jobs"; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "build-web: the page did not build" >&2
@@ -23,8 +23,7 @@ fi
 # The icons are drawn by the program's own code, built natively for this
 # machine (the page's build makes WebAssembly).
 icons="$build/icon-tool"
-if ! { cmake -S . -B "$icons" -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_WERROR=ON \
-         -DVERTOLAN_TESTS=OFF -DVERTOLAN_BENCH=OFF &&
+if ! { cmake --preset icon-tool -B "$icons" &&
        cmake --build "$icons" -j "$jobs" --target make_icons &&
        "$icons/make_icons" "$build/page"; } >"$log" 2>&1; then
   cat "$log" >&2

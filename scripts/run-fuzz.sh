@@ -10,9 +10,7 @@ seconds=${1:-60}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$jobs" -gt 4 ] && jobs=4
 
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DVERTOLAN_SANITIZE=ON -DVERTOLAN_FUZZER=ON -DVERTOLAN_BENCH=OFF >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j "$jobs" --target formula_fuzz key_decoder_fuzz key_script_fuzz
 
 # The corpus grows in the build folder; the seeds in the tree stay as they are.

@@ -5,8 +5,7 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}  # JOBS=N to share the machine
 
 # The run command may have configured build/ without the tests: turn them on.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_WERROR=ON \
-  -DVERTOLAN_TESTS=ON -DVERTOLAN_BENCH=ON >/dev/null
+cmake --preset release -DVERTOLAN_WERROR=ON -DVERTOLAN_TESTS=ON -DVERTOLAN_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
@@ -16,6 +15,6 @@ scripts/run-fuzz.sh 60
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVERTOLAN_SANITIZE=ON -DVERTOLAN_WERROR=ON >/dev/null
+cmake --preset asan >/dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs")

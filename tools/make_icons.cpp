@@ -9,7 +9,7 @@
 
 #include "platform/app_icon.h"
 #include "platform/file_output.h"
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -17,24 +17,33 @@ target_link_options(vertolan PRIVATE
 set_target_properties(vertolan PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${VERTOLAN_PAGE_DIR})
-foreach(file index.html manifest.webmanifest)
+# The page's script, in modules by job, under js/.
+set(VERTOLAN_PAGE_SCRIPTS js/main.js js/input.js js/layout.js js/link.js js/notes.js js/offline.js
+    js/picture.js js/program.js js/reader.js js/save.js)
+set(VERTOLAN_PAGE_SOURCES index.html manifest.webmanifest ${VERTOLAN_PAGE_SCRIPTS})
+set(VERTOLAN_PAGE_COPIES "")
+foreach(file ${VERTOLAN_PAGE_SOURCES})
+  list(APPEND VERTOLAN_PAGE_COPIES ${VERTOLAN_PAGE_DIR}/${file})
   add_custom_command(OUTPUT ${VERTOLAN_PAGE_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/${file} ${VERTOLAN_PAGE_DIR}/${file}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/${file}
     VERBATIM)
 endforeach()
 # The service worker's cache is named by a hash of the page's files, so any
-# change to them is a new version that replaces the old cache.
+# change to them is a new version that replaces the old cache; it caches the
+# scripts named here.
+string(REPLACE ";" "," page_scripts "${VERTOLAN_PAGE_SCRIPTS}")
 add_custom_command(OUTPUT ${VERTOLAN_PAGE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${VERTOLAN_PAGE_DIR} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js.in
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake
+          -DPAGE_SCRIPTS=${page_scripts} -P ${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js.in ${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake
-          ${VERTOLAN_PAGE_DIR}/index.html ${VERTOLAN_PAGE_DIR}/manifest.webmanifest vertolan
+          ${VERTOLAN_PAGE_COPIES} vertolan
   VERBATIM)
-add_custom_target(vertolan_page_files ALL
-  DEPENDS ${VERTOLAN_PAGE_DIR}/index.html ${VERTOLAN_PAGE_DIR}/manifest.webmanifest ${VERTOLAN_PAGE_DIR}/sw.js)
+add_custom_target(vertolan_page_files ALL DEPENDS ${VERTOLAN_PAGE_COPIES} ${VERTOLAN_PAGE_DIR}/sw.js)
 
 # Nothing in the program calls the routines the page calls for its "Save
-# picture" (platform/browser/browser_picture.h): the linker is told to take
-# them from the library all the same.
-target_link_options(vertolan PRIVATE -Wl,-u,vertolan_picture_png -Wl,-u,vertolan_picture_png_size)
+# picture" (platform/browser/browser_picture.h) and its typing
+# (platform/browser/browser_typing.h): the linker is told to take them from
+# the library all the same.
+target_link_options(vertolan PRIVATE -Wl,-u,vertolan_picture_png -Wl,-u,vertolan_picture_png_size
+                    -Wl,-u,vertolan_key_text -Wl,-u,vertolan_text_keys -Wl,-u,vertolan_blink_phase_ms)

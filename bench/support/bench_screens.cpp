@@ -5,12 +5,12 @@
 
 #include "frontend/formula_entry.h"
 #include "frontend/menu.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "platform/backend.h"
 #include "platform/bgi.h"
 #include "platform/conio.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/key_script.h"
+#include "platform/keys/key_script.h"
 #include "platform/screen_state.h"
 
 namespace bench_screens {

@@ -9,17 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/browser/dom_keys.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
-#include "platform/key_script.h"
-#include "platform/pixel_view.h"
+#include "platform/keys/key_script.h"
+#include "platform/picture/pixel_view.h"
 #include "platform/screen_state.h"
 #include "platform/state_link.h"
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 
 // ---------------------------------------------------------------------------
-// The page's side (the vertolanPage object of index.html)
+// The page's side (the vertolanPage object of web/js/main.js)
 // ---------------------------------------------------------------------------
 
 // Puts up rows first..first + count - 1 of the two blink phases of a
@@ -67,19 +66,6 @@ EM_JS(char*, page_link_script, (), {
 EM_JS(void, page_ended, (int code, const char* message), { Module.vertolanPage.ended(code, UTF8ToString(message)); });
 
 EM_ASYNC_JS(void, page_wait_for_ever, (), { await new Promise(function() {}); });
-
-// The page's keydown events, through the same mapping as every other host:
-// the page writes the event's key text (UTF-8, NUL-terminated) into the
-// buffer, then asks for its value. (ccall cannot be used while the program is
-// suspended in its wait: it takes any call then for one that went async.)
-static char dom_key_text[64];
-
-extern "C" EMSCRIPTEN_KEEPALIVE char* vertolan_key_text() { return dom_key_text; }
-
-extern "C" EMSCRIPTEN_KEEPALIVE int vertolan_bioskey(int ctrl, int alt, int meta, int shift, int keypad) {
-  dom_key_text[sizeof dom_key_text - 1] = '\0';
-  return platform::bioskey_of_dom_key(dom_key_text, {ctrl != 0, alt != 0, meta != 0, shift != 0, keypad != 0});
-}
 
 namespace platform {
 
@@ -173,16 +159,9 @@ void show_steady_picture() {
 // The 25 rows of the text screen as Unicode, without their trailing blanks,
 // one a line.
 std::string text_screen_rows() {
-  const text_screen_state& screen = text_screen();
   std::string rows;
   for (int row = 1; row <= conio::SCREEN_ROWS; ++row) {
-    std::string bytes;
-    for (int column = 1; column <= conio::SCREEN_COLUMNS; ++column)
-      bytes += static_cast<char>(screen.cells[static_cast<std::size_t>(conio::cell_offset(column, row))]);
-    while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) bytes.pop_back();
-    for (char& c : bytes)
-      if (c == '\0') c = ' ';  // a blank cell, not the end of the row
-    rows += cp437::to_utf8(bytes);
+    rows += text_row_utf8(row, true);
     if (row < conio::SCREEN_ROWS) rows += '\n';
   }
   return rows;
@@ -201,20 +180,27 @@ constexpr double PROGRESS_INTERVAL_MS = 100;
 
 class browser_backend final : public backend {
  public:
-  explicit browser_backend(std::vector<int> start_keys)
-      : start_keys_(std::move(start_keys)), last_shown_ms_(emscripten_get_now()) {}
-
   int wait_key() override {
-    int key = next_start_key_ < start_keys_.size() ? start_keys_[next_start_key_++] : page_queued_key();
+    int key = page_queued_key();
     if (key >= 0) {
-      show_progress();
+      key_at_hand();
       return key;
     }
     show_screen();
     return page_next_key();
   }
 
+  void key_at_hand() override {
+    if (emscripten_get_now() - last_shown_ms_ < PROGRESS_INTERVAL_MS) return;
+    show_screen();
+    page_pause();
+  }
+
   void restore() override { show_steady_picture(); }
+
+  void end(int code, std::optional<std::string_view> message) override {
+    end_on_page(code, message ? cp437::to_utf8(*message) : std::string());
+  }
 
  private:
   void show_screen() {
@@ -223,39 +209,31 @@ class browser_backend final : public backend {
     last_shown_ms_ = emscripten_get_now();
   }
 
-  void show_progress() {
-    if (emscripten_get_now() - last_shown_ms_ < PROGRESS_INTERVAL_MS) return;
-    show_screen();
-    page_pause();
-  }
-
-  std::vector<int> start_keys_;
-  std::size_t next_start_key_ = 0;
-  double last_shown_ms_;
+  double last_shown_ms_ = emscripten_get_now();
 };
 
 }  // namespace
 
-std::unique_ptr<backend> make_browser_backend(std::vector<int> start_keys) {
-  return std::make_unique<browser_backend>(std::move(start_keys));
-}
+std::unique_ptr<backend> make_browser_backend() { return std::make_unique<browser_backend>(); }
 
-std::vector<int> page_start_keys() {
+std::vector<std::uint16_t> page_start_keys() {
   char* text = page_link_script();
   if (text == nullptr) return {};
   std::string script(text);
   std::free(text);
-  key_script parsed;
+  std::vector<std::uint16_t> keys;
   std::string error;
-  if (!parse_key_script(script, parsed, error)) {
-    page_notice(("The link's keys were not typed: " + error + ".").c_str());
-    return {};
+  switch (parse_typed_script(script, keys, error)) {
+    case typed_script_fault::malformed:
+      page_notice(("The link's keys were not typed: " + error + ".").c_str());
+      break;
+    case typed_script_fault::has_snapshots:
+      page_notice("The link's keys were not typed: a page cannot write snapshots (<snap ...>).");
+      break;
+    case typed_script_fault::none:
+      break;
   }
-  if (!parsed.snapshots.empty()) {
-    page_notice("The link's keys were not typed: a page cannot write snapshots (<snap ...>).");
-    return {};
-  }
-  return {parsed.keys.begin(), parsed.keys.end()};
+  return keys;
 }
 
 void end_on_page(int code, const std::string& message) {

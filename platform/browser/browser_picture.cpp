@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/snapshot_png.h"
+#include "platform/picture/snapshot_png.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The page's "Save picture": the showing screen as PNG bytes, called from the
 // page's script. The bytes are those of a .png snapshot of the native
-// program at the same scale (platform/snapshot_png.h).
+// program at the same scale (platform/picture/snapshot_png.h).
 #pragma once
 
 #include <cstdint>

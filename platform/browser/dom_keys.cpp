@@ -2,7 +2,8 @@
 #include "platform/browser/dom_keys.h"
 
 #include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
+#include "platform/keys/text_keys.h"
 
 namespace platform {
 
@@ -47,9 +48,17 @@ int bioskey_of_dom_key(std::string_view key, dom_modifiers modifiers) {
   }
   // Ctrl with a letter types the letter's control character (1 to 26).
   if (modifiers.ctrl) return c < 0x80 ? ctrl_letter_key(static_cast<char>(c)) : -1;
-  int code = c < 0x20 ? -1 : cp437::from_unicode(c);
-  if (c == 0xFFFD || code < 0) return -1;
-  return key_for_character(static_cast<unsigned char>(code));
+  return key_of_character(c);
+}
+
+std::vector<int> page_text_answer(std::string_view utf8, bool paste) {
+  const text_keys typed = paste ? keys_of_paste(utf8) : keys_of_text(utf8);
+  const std::size_t limit = paste ? MAX_PASTED_CHARACTERS : 0;
+  std::vector<int> answer = {static_cast<int>(typed.keys.size()), static_cast<int>(typed.characters),
+                             static_cast<int>(typed.without_key), static_cast<int>(typed.beyond_limit),
+                             static_cast<int>(limit)};
+  answer.insert(answer.end(), typed.keys.begin(), typed.keys.end());
+  return answer;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,5 +23,12 @@ struct dom_modifiers {
 // with anything but a letter, Ctrl-Left and Ctrl-Right. The keypad's decimal
 // key types the PC's point whatever the layout gives it ("," or ".").
 int bioskey_of_dom_key(std::string_view key, dom_modifiers modifiers);
+
+// What the page is told of a text it types (a paste when paste, else the text
+// of a soft keyboard, an IME or dictation), by the rules of
+// platform/keys/text_keys.h: the number of keys n, the characters of the
+// text, those left out for want of a key, those left out beyond the limit,
+// the limit (0: none), then the n keys.
+std::vector<int> page_text_answer(std::string_view utf8, bool paste);
 
 }  // namespace platform

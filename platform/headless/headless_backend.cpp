@@ -7,12 +7,11 @@
 #include <string>
 
 #include "platform/conio.h"
-#include "platform/cp437.h"
 #include "platform/file_output.h"
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
-#include "platform/snapshot_png.h"
+#include "platform/picture/snapshot_png.h"
 
 namespace platform {
 
@@ -25,11 +24,7 @@ bool ends_with(const std::string& s, const char* suffix) {
 
 std::vector<std::uint8_t> text_snapshot() {
   std::string out;
-  const auto& cells = text_screen().cells;
-  for (int row = 1; row <= conio::SCREEN_ROWS; ++row) {
-    for (int col = 1; col <= conio::SCREEN_COLUMNS; ++col) cp437::append_utf8(out, cells[conio::cell_offset(col, row)]);
-    out += '\n';
-  }
+  for (int row = 1; row <= conio::SCREEN_ROWS; ++row) out += text_row_utf8(row, false) + '\n';
   return {out.begin(), out.end()};
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/key_script.h"
+#include "platform/keys/key_script.h"
 
 namespace platform {
 
@@ -16,7 +16,7 @@ namespace platform {
 using script_end_action = std::function<void()>;
 
 // A backend that plays script, its .png snapshots enlarged by png_scale
-// (platform/snapshot_png.h). A snapshot that cannot be written ends the
+// (platform/picture/snapshot_png.h). A snapshot that cannot be written ends the
 // program with a message on stderr and exit code 4.
 std::unique_ptr<backend> make_headless_backend(key_script script, script_end_action on_end = {},
                                                int png_scale = 1);

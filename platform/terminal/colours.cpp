@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 
 namespace platform {
 

@@ -42,7 +42,14 @@ cell_area scaled_image_cells(const terminal_size& size) {
           std::clamp(static_cast<int>(std::lround(height / cell.height)), 1, rows)};
 }
 
-pixel_size sixel_image_size(const terminal_size& size, int frame_width) {
+namespace {
+
+bool within(pixel_size image, pixel_size limit) {
+  return (limit.width <= 0 || image.width <= limit.width) && (limit.height <= 0 || image.height <= limit.height);
+}
+
+// The image that fits the window, by the largest whole factor of the frame.
+pixel_size sixel_fit_to_window(const terminal_size& size, int frame_width) {
   int frame_height = frame_width * 3 / 4;
   if (size.pixel_width <= 0 || size.pixel_height <= 0) return {frame_width, frame_height};
   double width = size.pixel_width;
@@ -51,6 +58,17 @@ pixel_size sixel_image_size(const terminal_size& size, int frame_width) {
   int factor = static_cast<int>(width) / frame_width;
   if (factor >= 1) return {frame_width * factor, frame_height * factor};
   return {at_least_one(width), at_least_one(width * 3 / 4)};
+}
+
+}  // namespace
+
+pixel_size sixel_image_size(const terminal_size& size, int frame_width, pixel_size limit) {
+  pixel_size image = sixel_fit_to_window(size, frame_width);
+  // Smaller whole factors, down to the frame itself, until the terminal can draw it.
+  int frame_height = frame_width * 3 / 4;
+  for (int factor = image.width / frame_width; !within(image, limit) && factor > 1;)
+    image = {frame_width * --factor, frame_height * factor};
+  return within(image, limit) ? image : pixel_size{0, 0};
 }
 
 pixel_size braille_dot_grid(const terminal_size& size, int frame_width) {

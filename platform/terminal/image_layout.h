@@ -25,9 +25,12 @@ cell_area scaled_image_cells(const terminal_size& size);
 
 // The size of a sixel image of a frame frame_width wide, shown at 4:3: the
 // frame scaled by the largest whole factor that fits the terminal's pixels
-// (bottom row left free), shrunk to fit where even 1 does not; the frame's
-// own width at 4:3 where the terminal does not tell its pixels.
-pixel_size sixel_image_size(const terminal_size& size, int frame_width);
+// (bottom row left free) and the largest image the terminal draws (limit,
+// from XTSMGRAPHICS; 0 where unknown), shrunk to fit the window where even
+// 1 does not; the frame's own width at 4:3 where the terminal does not tell
+// its pixels. {0, 0} where the image at factor 1 is beyond the limit: no
+// sixel image can show.
+pixel_size sixel_image_size(const terminal_size& size, int frame_width, pixel_size limit = {0, 0});
 
 // The dots (2 x 4 a cell) of braille art of a frame frame_width wide: the
 // largest grid that shows 4:3 in the terminal's cells, its width a whole

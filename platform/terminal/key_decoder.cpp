@@ -11,15 +11,14 @@
 #include <cstddef>
 
 #include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
+#include "platform/keys/text_keys.h"
 
 namespace platform {
 
 namespace {
 
 // ---------------------------------------------------------------- PC keys
-
-constexpr int NO_KEY = -1;  // a token that is no key (dropped)
 
 constexpr unsigned char ESC = 0x1B;
 
@@ -40,13 +39,11 @@ int control_key(unsigned c) {
   return NO_KEY;  // NUL (Ctrl-Space) has no character code on the PC
 }
 
-// The key that types Unicode character c; none without a code page 437 form.
+// The key of a character the terminal sends: a control character is the key
+// that sends it, any other the key that types it as text.
 int character_key(char32_t c) {
   if (c < 0x20 || c == 0x7F) return control_key(static_cast<unsigned>(c));
-  // The glyphs of the control bytes (a pasted ♪ is byte 13) would act as
-  // editing keys: only printable characters are typed.
-  int code = cp437::from_unicode(c);
-  return code < 0x20 || code == 0x7F ? NO_KEY : key_for_character(static_cast<unsigned char>(code));
+  return key_of_character(c);
 }
 
 // ---------------------------------------------------------------- Tables
@@ -238,7 +235,8 @@ int letter_modifier(const csi_sequence& seq) {
   return seq.count == 1 ? seq.params[0] : 1;
 }
 
-// The answers to CSI 14 t (text area) and CSI 16 t (cell) in pixels.
+// The answers to CSI 14 t (text area) and CSI 16 t (cell) in pixels, and to
+// CSI 18 t (text area) in cells.
 void record_window_report(const csi_sequence& seq, terminal_answers& answers) {
   // Sizes beyond what the kernel's window size can hold are no answer.
   if (seq.count < 3 || seq.params[1] <= 0 || seq.params[2] <= 0 || seq.params[1] > 65535 || seq.params[2] > 65535)
@@ -249,10 +247,25 @@ void record_window_report(const csi_sequence& seq, terminal_answers& answers) {
   } else if (seq.params[0] == 6) {
     answers.cell_height = seq.params[1];
     answers.cell_width = seq.params[2];
+  } else if (seq.params[0] == 8) {
+    answers.text_rows = seq.params[1];
+    answers.text_columns = seq.params[2];
   }
 }
 
+// The answer to XTSMGRAPHICS's read of the sixel geometry (CSI ? 2 ; 1 S):
+// CSI ? 2 ; 0 ; width ; height S, where 0 is success.
+void record_graphics_geometry(const csi_sequence& seq, terminal_answers& answers) {
+  if (seq.count < 4 || seq.params[0] != 2 || seq.params[1] != 0 || seq.params[2] <= 0 || seq.params[3] <= 0) return;
+  answers.graphics_max_width = seq.params[2];
+  answers.graphics_max_height = seq.params[3];
+}
+
 int csi_key(const csi_sequence& seq, terminal_answers& answers) {
+  if (seq.marker == '?' && seq.final == 'S') {
+    record_graphics_geometry(seq, answers);
+    return NO_KEY;
+  }
   if (seq.marker == '?' && seq.final == 'c') {  // primary device attributes
     answers.device_attributes = true;
     answers.sixel = answers.sixel || has_parameter(seq, 4);
@@ -369,12 +382,6 @@ token next_token(std::string_view s, terminal_answers& answers, const high_byte_
   return utf8_token(s);
 }
 
-// A lone ESC may still become a sequence for a short while; anything longer
-// that is held is a sequence or character cut short.
-int wait_for(std::string_view held) {
-  return held.size() == 1 && held[0] == static_cast<char>(ESC) ? ESC_WAIT_MS : SEQUENCE_WAIT_MS;
-}
-
 // The start of an answer to one of the backend's queries, cut short: a
 // private CSI (DA1), the cursor style's DCS or kitty's APC. No typing makes
 // these bytes, and read as keys they would be Esc and P (quit).
@@ -389,7 +396,7 @@ bool cut_answer(std::string_view held) {
 void key_decoder::feed(std::string_view bytes, int elapsed_ms, std::vector<int>& keys) {
   if (!held_.empty()) {
     quiet_ms_ += std::max(elapsed_ms, 0);
-    if (quiet_ms_ >= wait_for(held_)) time_out_held(keys);
+    if (quiet_ms_ >= ESC_WAIT_MS) time_out_held(keys);
   }
   if (bytes.empty()) return;
   held_.append(bytes);
@@ -404,7 +411,7 @@ void key_decoder::read_high_bytes_as(const high_byte_characters& characters) {
 
 int key_decoder::ms_until_timeout() const {
   if (held_.empty()) return -1;
-  return std::max(wait_for(held_) - quiet_ms_, 0);
+  return std::max(ESC_WAIT_MS - quiet_ms_, 0);
 }
 
 void key_decoder::decode_held(std::vector<int>& keys) {

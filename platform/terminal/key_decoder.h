@@ -16,10 +16,11 @@
 
 namespace platform {
 
-// Milliseconds of silence after which a lone ESC is the Esc key.
-inline constexpr int ESC_WAIT_MS = 30;
-// Milliseconds of silence after which an unfinished sequence is dropped.
-inline constexpr int SEQUENCE_WAIT_MS = 100;
+// Milliseconds of silence after which held bytes are given up: a lone ESC is
+// the Esc key, an unfinished sequence Esc and then its bytes as keys. As long
+// as vim waits by default, so that a slow or bursty link (ssh, a serial line)
+// may split a key's bytes across any number of reads without losing it.
+inline constexpr int ESC_WAIT_MS = 100;
 
 // What the terminal said about itself in its answers.
 struct terminal_answers {
@@ -28,6 +29,8 @@ struct terminal_answers {
   int device_attributes_count = 0; // DA1 answers so far (each query asked last is answered last)
   int text_area_width = 0, text_area_height = 0;  // pixels, from CSI 4 ; height ; width t; 0 unknown
   int cell_width = 0, cell_height = 0;            // pixels, from CSI 6 ; height ; width t; 0 unknown
+  int text_rows = 0, text_columns = 0;            // cells, from CSI 8 ; rows ; columns t; 0 unknown
+  int graphics_max_width = 0, graphics_max_height = 0;  // pixels, from XTSMGRAPHICS's sixel geometry; 0 unknown
   bool cursor_style_answered = false;  // an answer to DECRQSS came (valid or not)
   int cursor_style = -1;               // the DECSCUSR style it named; -1 none
 };

@@ -31,11 +31,11 @@ cursor_look cursor_look_of(int start_line) {
 }
 
 void screen_writer::update(const text_screen_state& state, std::string& out) {
-  for (int row = 0; row < ROWS; ++row) {
+  for (int row = first_row_; row < first_row_ + rows_; ++row) {
     for (int column = 0; column < COLUMNS; ++column) {
       int i = (row * COLUMNS + column) * 2;
       if (shown_valid_ && shown_[i] == state.cells[i] && shown_[i + 1] == state.cells[i + 1]) continue;
-      draw_cell(row, column, state.cells[i], state.cells[i + 1], out);
+      draw_cell(row - first_row_, column, state.cells[i], state.cells[i + 1], out);
     }
   }
   shown_ = state.cells;
@@ -47,6 +47,33 @@ void screen_writer::forget() {
   shown_valid_ = false;
   row_ = column_ = -1;
   attribute_ = visible_ = style_ = -1;
+}
+
+void screen_writer::show_rows(int first_row, int rows) {
+  rows = std::clamp(rows, 1, ROWS);
+  first_row = std::clamp(first_row, 0, ROWS - rows);
+  if (first_row == first_row_ && rows == rows_) return;
+  first_row_ = first_row;
+  rows_ = rows;
+  forget();
+}
+
+namespace {
+
+bool blank_cell(std::uint8_t character, std::uint8_t attribute) {
+  return (character == 0 || character == ' ' || character == 0xFF) && (attribute & 0x70) == 0;
+}
+
+}  // namespace
+
+int first_row_shown(const text_screen_state& state, int terminal_rows) {
+  if (terminal_rows >= ROWS) return 0;
+  if (cursor_look_of(state.cursor_start) != cursor_look::hidden && state.cursor_y >= ROWS) return 1;
+  for (int column = 0; column < COLUMNS; ++column) {
+    int i = ((ROWS - 1) * COLUMNS + column) * 2;
+    if (!blank_cell(state.cells[i], state.cells[i + 1])) return 1;
+  }
+  return 0;
 }
 
 void screen_writer::draw_cell(int row, int column, std::uint8_t character, std::uint8_t attribute,
@@ -93,7 +120,13 @@ void screen_writer::place_cursor(const text_screen_state& state, std::string& ou
     visible_ = 0;
     return;
   }
-  move_to(std::clamp(state.cursor_y, 1, ROWS) - 1, std::clamp(state.cursor_x, 1, COLUMNS) - 1, out);
+  int row = std::clamp(state.cursor_y, 1, ROWS) - 1 - first_row_;
+  if (row < 0 || row >= rows_) {  // out of view: it would stand on another row
+    if (visible_ != 0) out += "\x1b[?25l";
+    visible_ = 0;
+    return;
+  }
+  move_to(row, std::clamp(state.cursor_x, 1, COLUMNS) - 1, out);
   int style = look == cursor_look::underline ? 0 : 1;
   if (style != style_) out += cursor_styles[static_cast<int>(dialect_)][style];
   if (visible_ != 1) out += "\x1b[?25h";
@@ -140,13 +173,20 @@ void append_black_terminal(int columns, int rows, colour_depth depth, std::strin
   }
 }
 
+// The notice's sentences, Finnish first, each cut at {size} for the size the
+// terminal has. Plain ASCII: the notice goes out in any character set.
+constexpr const char* SIZE_NOTICE_SENTENCES[][2] = {
+    {"Ikkuna on liian pieni: tarvitaan 80 x 24, nyt ", ". Ctrl-C lopettaa."},
+    {"The window is too small: VERTOLAN needs 80 x 24, this one is ", ". Ctrl-C quits."},
+};
+
 std::vector<std::string> size_notice_lines(int columns, int rows) {
   std::string size = std::to_string(columns) + " x " + std::to_string(rows);
-  std::vector<std::string> lines =
-      wrap_words("Ikkuna on liian pieni: tarvitaan 80 x 25, nyt " + size + ". Ctrl-C lopettaa.", columns);
-  std::vector<std::string> english =
-      wrap_words("The window is too small: VERTOLAN needs 80 x 25, this one is " + size + ". Ctrl-C quits.", columns);
-  lines.insert(lines.end(), english.begin(), english.end());
+  std::vector<std::string> lines;
+  for (const auto& sentence : SIZE_NOTICE_SENTENCES) {
+    std::vector<std::string> wrapped = wrap_words(sentence[0] + size + sentence[1], columns);
+    lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+  }
   if (lines.size() > static_cast<std::size_t>(std::max(rows, 0))) lines.resize(static_cast<std::size_t>(std::max(rows, 0)));
   return lines;
 }

@@ -38,6 +38,11 @@ class screen_writer {
   // showed an image): the next update draws everything and sets the cursor.
   void forget();
 
+  // The rows of the screen the terminal shows from its top row: rows
+  // first_row + 1 to first_row + rows (all 25 from row 1 unless told). A
+  // change draws everything anew; a cursor outside these rows is hidden.
+  void show_rows(int first_row, int rows);
+
  private:
   void draw_cell(int row, int column, std::uint8_t character, std::uint8_t attribute, std::string& out);
   void move_to(int row, int column, std::string& out);
@@ -53,7 +58,14 @@ class screen_writer {
   int attribute_ = -1;                      // attribute of the terminal's SGR; -1 unknown
   int visible_ = -1;                        // cursor shown (1), hidden (0), unknown (-1)
   int style_ = -1;                          // underline (0), block (1), unknown (-1)
+  int first_row_ = 0, rows_ = 25;           // the screen's rows shown, 0-based, from the terminal's top
 };
+
+// The first of the screen's rows (0-based) that a terminal of terminal_rows
+// shows: 0 where all 25 fit; in a terminal of 24 rows, 0 (rows 1 to 24)
+// unless row 25 is in use, holding the visible cursor or any text or
+// colour, then 1 (rows 2 to 25), so that what is typed or read is in view.
+int first_row_shown(const text_screen_state& state, int terminal_rows);
 
 // Appends what turns every cell of a terminal of columns x rows black
 // (colours of the given depth), whatever the terminal's own background: the
@@ -64,8 +76,11 @@ class screen_writer {
 void append_black_terminal(int columns, int rows, colour_depth depth, std::string& out,
                            bool text_follows = false, bool erase_fills = true);
 
+// The smallest terminal the screen is shown in: 80 x 24 shows 24 of its 25 rows.
+inline constexpr int SMALLEST_COLUMNS = 80, SMALLEST_ROWS = 24;
+
 // The lines of the notice that a terminal of columns x rows is smaller than
-// 80 x 25 and that Ctrl-C quits: the Finnish sentence, the English one under
+// 80 x 24 and that Ctrl-C quits: the Finnish sentence, the English one under
 // it, each broken at its spaces to fit the width, as many as the rows hold.
 std::vector<std::string> size_notice_lines(int columns, int rows);
 

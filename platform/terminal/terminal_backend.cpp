@@ -19,13 +19,14 @@
 #include <vector>
 
 #include "platform/conio.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/terminal/charset.h"
 #include "platform/terminal/graphics_choice.h"
 #include "platform/terminal/graphics_frame.h"
+#include "platform/terminal/image_layout.h"
 #include "platform/terminal/inline_images.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_writer.h"
@@ -38,16 +39,21 @@ namespace {
 
 using steady = std::chrono::steady_clock;
 
-constexpr int NEEDED_COLUMNS = conio::SCREEN_COLUMNS, NEEDED_ROWS = conio::SCREEN_ROWS;
+constexpr int SCREEN_ROWS = conio::SCREEN_ROWS;
 // How long the first graphics screen may wait for the DA1 answer, counted
 // from start-up, when the environment did not tell the protocol.
 constexpr std::chrono::milliseconds ANSWER_WAIT{100};
 constexpr char DA1_QUERY[] = "\x1b[c";
-// DECRQSS for DECSCUSR: the user's cursor style, to be given back at the end.
-constexpr char CURSOR_STYLE_QUERY[] = "\x1bP$q q\x1b\\";
+// DECRQSS for DECSCUSR: the user's cursor style, to be given back at the end;
+// XTSMGRAPHICS: the largest sixel image the terminal draws (xterm draws none
+// beyond it, not even a part). xterm 379 answers the read of the sixel
+// geometry only with its value parameter, 0, given.
+constexpr char START_UP_QUERIES[] = "\x1bP$q q\x1b\\\x1b[?2;1;0S";
 // The text area's and a cell's size in pixels. Terminals answer queries in
 // order, so the DA1 answer after them says that every answer there was has come.
 constexpr char PIXEL_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
+// The size in cells, read back after asking a terminal one row short to grow.
+constexpr char SIZE_QUERIES[] = "\x1b[18t\x1b[c";
 
 int milliseconds_between(steady::time_point from, steady::time_point to) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
@@ -100,11 +106,13 @@ class terminal_backend final : public backend {
     taken_ = true;
     started_ = steady::now();
     last_feed_ = started_;
-    // The cursor style is asked in the round trip of the other queries: a
-    // DA1 query always comes last, so that no late answer reaches the shell.
-    // The Linux console reads ESC P as a palette change and has no styles to ask.
-    if (!linux_console_) write_to_terminal(CURSOR_STYLE_QUERY);
+    // The cursor style and the sixel limit are asked in the round trip of the
+    // other queries: a DA1 query always comes last, so that no late answer
+    // reaches the shell. The Linux console reads ESC P as a palette change,
+    // and has no styles to ask nor sixels.
+    if (!linux_console_) write_to_terminal(START_UP_QUERIES);
     measure();
+    if (!linux_console_) grow_if_one_row_short();
     if (queries_asked_ == 0) ask(DA1_QUERY);
   }
 
@@ -117,6 +125,37 @@ class terminal_backend final : public backend {
     showing_ = showing::unknown;
     pixels_asked_ = size_.pixel_width <= 0 || size_.pixel_height <= 0;
     if (pixels_asked_) ask(PIXEL_QUERIES);
+    bool grown_size = size_.rows == SCREEN_ROWS && size_.columns == grown_columns_;
+    if (growth_ == growth::asked && grown_size) {
+      growth_ = growth::grown;  // ours: the user's size comes back at the end
+      note_size_to_give_back(SCREEN_ROWS - 1, grown_columns_);
+    } else if (growth_ == growth::grown && !grown_size) {
+      growth_ = growth::none;  // the user chose another size since: it stays
+      note_size_to_give_back(0, 0);
+    }
+  }
+
+  // A terminal one row short of the screen (80 x 24, the default of most) is
+  // asked to grow by that row (xterm with its window operations allowed,
+  // VTE, macOS Terminal do), and its size read back.
+  void grow_if_one_row_short() {
+    if (size_.rows != SCREEN_ROWS - 1 || size_.columns < SMALLEST_COLUMNS) return;
+    grown_columns_ = size_.columns;
+    growth_ = growth::asked;
+    write_to_terminal("\x1b[8;" + std::to_string(SCREEN_ROWS) + ';' + std::to_string(grown_columns_) + 't');
+    ask(SIZE_QUERIES);
+  }
+
+  // Before the first showing after the request to grow: its answer, and
+  // where the answer tells of the new row, the kernel's change of size, are
+  // waited for (a short while at most), so that 24 rows never flash by.
+  void wait_for_growth() {
+    if (growth_ != growth::asked || growth_waited_) return;
+    growth_waited_ = true;
+    while (answers_pending()) read_input(std::max(milliseconds_between(steady::now(), answers_due_), 0));
+    steady::time_point deadline = steady::now() + ANSWER_WAIT;
+    while (growth_ == growth::asked && decoder_.answers().text_rows == SCREEN_ROWS && steady::now() < deadline)
+      read_input(std::max(milliseconds_between(steady::now(), deadline), 0));
   }
 
   // Sends queries that end in a DA1 query, and notes by when their answers are due.
@@ -149,13 +188,14 @@ class terminal_backend final : public backend {
     return size;
   }
 
-  bool too_small() const { return size_.columns < NEEDED_COLUMNS || size_.rows < NEEDED_ROWS; }
+  bool too_small() const { return size_.columns < SMALLEST_COLUMNS || size_.rows < SMALLEST_ROWS; }
 
   // ------------------------------------------------------------ Showing
 
   void present() {
     if (terminal_suspended()) stop_until_foreground();
     if (terminal_suspended()) return;  // still in the background: the screen is the shell's
+    wait_for_growth();
     std::string out;
     if (too_small()) {
       if (showing_ != showing::notice) {
@@ -180,13 +220,15 @@ class terminal_backend final : public backend {
   // The text screen by its changes, on a terminal made black first where it
   // showed anything else (the 80 x 25 cells are left to the writer then).
   void present_text(std::string& out) {
+    const text_screen_state& screen = text_screen();
+    writer_.show_rows(first_row_shown(screen, size_.rows), std::min(size_.rows, SCREEN_ROWS));
     if (showing_ != showing::text) {
       delete_images(out);
       append_black_terminal(size_.columns, size_.rows, depth_, out, true, erase_fills_);
       writer_.forget();
       showing_ = showing::text;
     }
-    writer_.update(text_screen(), out);
+    writer_.update(screen, out);
   }
 
   void present_graphics(std::string& out) {
@@ -194,13 +236,15 @@ class terminal_backend final : public backend {
     if (showing_ == showing::image && frame.pixels == image_pixels_) return;
     graphics_protocol protocol = decided_protocol();
     terminal_size size = image_size();
+    pixel_size sixel_limit{0, 0};
+    if (protocol == graphics_protocol::sixel) sixel_limit = largest_sixel_image();
     delete_images(out);
     append_black_terminal(size_.columns, size_.rows, depth_, out, false, erase_fills_);
     if (protocol == graphics_protocol::kitty) {
       kitty_images_ = true;
       note_kitty_images(true);  // before the image goes out: a signal may come at any time
     }
-    out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size, depth_, plain_art_);
+    out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size, depth_, plain_art_, sixel_limit);
     showing_ = showing::image;
     image_pixels_ = frame.pixels;
   }
@@ -213,6 +257,15 @@ class terminal_backend final : public backend {
     while (!decoder_.answers().device_attributes && steady::now() < deadline);
     protocol_ = protocol_from_answer(decoder_.answers().sixel);
     return protocol_;
+  }
+
+  // The largest sixel image the terminal draws, once the start-up queries'
+  // answers have come or their time is up; {0, 0} where it did not tell.
+  pixel_size largest_sixel_image() {
+    steady::time_point deadline = started_ + ANSWER_WAIT;
+    while (decoder_.answers().device_attributes_count == 0 && steady::now() < deadline)
+      read_input(std::max(milliseconds_between(steady::now(), deadline), 0));
+    return {decoder_.answers().graphics_max_width, decoder_.answers().graphics_max_height};
   }
 
   // ------------------------------------------------------------ Reading
@@ -281,6 +334,11 @@ class terminal_backend final : public backend {
   // What the terminal shows: unknown after a change of size or a stop.
   enum class showing { unknown, notice, image, text } showing_ = showing::unknown;
   bool kitty_images_ = false;                      // kitty holds images of ours
+  // The request to grow a terminal one row short: none made, made and not
+  // (yet) honoured, or honoured (the old size is given back at the end).
+  enum class growth { none, asked, grown } growth_ = growth::none;
+  int grown_columns_ = 0;                          // the columns the request named
+  bool growth_waited_ = false;                     // its answer was waited for once
   std::vector<std::uint8_t> image_pixels_;         // the framebuffer that image shows
 };
 

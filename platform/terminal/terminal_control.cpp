@@ -55,11 +55,12 @@ struct terminal_record {
   termios saved;                            // the modes as we found them
   int resize_pipe[2];                       // read end, write end
   char cursor_style[16];                    // DECSCUSR that gives the user's cursor style back
+  char size_to_give_back[32];               // CSI 8 ; rows ; columns t, or empty
   struct sigaction previous[NSIG];          // the actions before ours, by signal number
   bool exit_hook_registered;
 };
 
-terminal_record record = {0, 0, 0, -1, -1, false, {}, {-1, -1}, "\x1b[0 q", {}, false};
+terminal_record record = {0, 0, 0, -1, -1, false, {}, {-1, -1}, "\x1b[0 q", "", {}, false};
 
 void write_all(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -235,6 +236,9 @@ void give_back(bool for_a_stop) {
     } else {
       write_all(record.output_fd, give_back_xterm_colours, sizeof give_back_xterm_colours - 1);
       write_all(record.output_fd, record.cursor_style, std::strlen(record.cursor_style));
+      // The size the user had, while still on the alternate screen, so the
+      // shell's screen comes back at its own size. A stop keeps the size ours.
+      if (!for_a_stop) write_all(record.output_fd, record.size_to_give_back, std::strlen(record.size_to_give_back));
       write_all(record.output_fd, give_back_xterm_screen, sizeof give_back_xterm_screen - 1);
     }
     // Input not yet read (typed ahead, late answers to queries) is dropped
@@ -297,6 +301,15 @@ void note_user_cursor_style(int style) {
   sigset_t blocked = handled_signal_set(), previous;
   sigprocmask(SIG_BLOCK, &blocked, &previous);  // a give-back never sees half a sequence
   std::memcpy(record.cursor_style, sequence.c_str(), sequence.size() + 1);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void note_size_to_give_back(int rows, int columns) {
+  std::string sequence = rows > 0 ? "\x1b[8;" + std::to_string(rows) + ';' + std::to_string(columns) + 't' : "";
+  if (sequence.size() >= sizeof record.size_to_give_back) return;
+  sigset_t blocked = handled_signal_set(), previous;
+  sigprocmask(SIG_BLOCK, &blocked, &previous);  // a give-back never sees half a sequence
+  std::memcpy(record.size_to_give_back, sequence.c_str(), sequence.size() + 1);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 

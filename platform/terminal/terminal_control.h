@@ -48,6 +48,10 @@ void note_user_cursor_style(int style);
 // Whether kitty images may be on the screen (the give-back then deletes them).
 void note_kitty_images(bool shown);
 
+// The size in cells the terminal is asked to take again at the last give-back
+// (the program made it grow); none where rows is 0.
+void note_size_to_give_back(int rows, int columns);
+
 // A descriptor that becomes readable when the window size changed or the
 // terminal was taken again after a stop (either way: measure, draw it all),
 // and the routine that empties it once the change has been handled.

@@ -13,10 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/keys/text_keys.h"
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 #include "platform/window/sdl_library.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_startup.h"
@@ -25,9 +26,6 @@
 namespace platform {
 
 namespace {
-
-// Each phase of the blink, as the PC's text mode shows it: about twice a second.
-constexpr Uint32 BLINK_PHASE_MS = 267;
 
 // Whether the text screen looks different in the two phases of the blink.
 bool text_blinks() {
@@ -61,8 +59,7 @@ void append_pasted(bool primary_selection, std::deque<int>& keys) {
                                                                                 : sdl().SDL_GetClipboardText;
   char* text = take();
   if (text == nullptr) return;
-  std::vector<int> typed;
-  keys_of_paste(text, typed);
+  std::vector<int> typed = keys_of_paste(text).keys;
   sdl().SDL_free(text);
   keys.insert(keys.end(), typed.begin(), typed.end());
 }
@@ -71,10 +68,7 @@ class window_backend final : public backend {
  public:
   int wait_key() override {
     open_view();
-    // The cursor shows at once after every key, and blinks from there.
-    blink_lit_ = true;
-    next_blink_ = sdl().SDL_GetTicks() + BLINK_PHASE_MS;
-    redraw();
+    show_phase(true);  // the cursor shows at once after every key, and blinks from there
     while (keys_.empty()) wait_event();
     int key = keys_.front();
     keys_.pop_front();
@@ -102,7 +96,10 @@ class window_backend final : public backend {
     sdl().SDL_StartTextInput();
   }
 
-  void redraw() {
+  // Shows the screen in one phase of the blink, the next phase due a phase on.
+  void show_phase(bool lit) {
+    blink_lit_ = lit;
+    next_blink_ = sdl().SDL_GetTicks() + static_cast<Uint32>(BLINK_PHASE_MS);
     shown_ = current_picture(blink_lit_);
     view_->show(shown_);
   }
@@ -124,9 +121,7 @@ class window_backend final : public backend {
       got = sdl().SDL_PollEvent(&event) != 0;
     }
     if (blinks && time_reached(sdl().SDL_GetTicks(), next_blink_)) {
-      blink_lit_ = !blink_lit_;
-      next_blink_ = sdl().SDL_GetTicks() + BLINK_PHASE_MS;
-      redraw();
+      show_phase(!blink_lit_);
     } else {
       view_->show(shown_);  // a repaint, if the window asked for one
     }
@@ -146,8 +141,7 @@ class window_backend final : public backend {
         return;  // the text a press sends comes next
       case SDL_TEXTINPUT:
         if (!text_of_press_taken_) {
-          std::vector<int> typed;
-          keys_of_text(event.text.text, typed);
+          std::vector<int> typed = keys_of_text(event.text.text).keys;
           keys_.insert(keys_.end(), typed.begin(), typed.end());
         }
         break;

@@ -1,16 +1,11 @@
 // Keys of the desktop window.
 #include "platform/window/window_keys.h"
 
-#include <string_view>
-
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 namespace platform {
 
 namespace {
-
-constexpr int NO_KEY = -1;
 
 struct positioned_key {
   SDL_Scancode position;
@@ -107,40 +102,6 @@ window_command command_of_press(const SDL_Keysym& key) {
   bool ctrl_only = (key.mod & KMOD_CTRL) != 0 && (key.mod & (KMOD_ALT | KMOD_MODE | KMOD_GUI | KMOD_SHIFT)) == 0;
   if (ctrl_only && key.sym == SDLK_v) return window_command::paste;
   return window_command::none;
-}
-
-namespace {
-
-// The key of a character typed as text; -1 for one the program cannot take.
-int key_of_character(char32_t c) {
-  int code = cp437::from_unicode(c);
-  // The glyphs of the control bytes (a ♪ is byte 13) would act as editing keys.
-  if (code < 0x20 || code == 0x7F) return NO_KEY;
-  return key_for_character(static_cast<unsigned char>(code));
-}
-
-}  // namespace
-
-void keys_of_text(const char* text, std::vector<int>& keys) {
-  std::string_view utf8(text);
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    int key = key_of_character(cp437::next_utf8(utf8, pos));
-    if (key != NO_KEY) keys.push_back(key);
-  }
-}
-
-void keys_of_paste(const char* text, std::vector<int>& keys) {
-  std::string_view utf8(text);
-  std::size_t pos = 0;
-  char32_t previous = 0;
-  for (std::size_t taken = 0; pos < utf8.size() && taken < MAX_PASTED_CHARACTERS; ++taken) {
-    char32_t c = cp437::next_utf8(utf8, pos);
-    int key = c == '\n' || c == '\r' ? KEY_ENTER : key_of_character(c);
-    if (c == '\n' && previous == '\r') key = NO_KEY;  // CR LF is one break
-    if (key != NO_KEY) keys.push_back(key);
-    previous = c;
-  }
 }
 
 }  // namespace platform

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/pixel_view.h"
-#include "platform/text_picture.h"
+#include "platform/picture/pixel_view.h"
+#include "platform/picture/text_picture.h"
 
 namespace platform {
 

@@ -14,7 +14,7 @@
 #include "platform/backend.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
-#include "platform/key_script.h"
+#include "platform/keys/key_script.h"
 #include "platform/screen_state.h"
 #include "support/test_host.h"
 

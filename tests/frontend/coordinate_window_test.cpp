@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frontend/menu.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "staged_keys.h"
 #include "support/test_host.h"
 

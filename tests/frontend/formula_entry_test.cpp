@@ -17,7 +17,7 @@
 #include "console/console_helpers.h"
 #include "formula/evaluate.h"
 #include "formula/tokens.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "platform/backend.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/console_helpers.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "platform/bgi.h"
 #include "platform/conio.h"
 #include "platform/screen_state.h"

@@ -16,7 +16,7 @@
 
 #include "frontend/menu.h"
 #include "platform/backend.h"
-#include "platform/key_script.h"
+#include "platform/keys/key_script.h"
 #include "support/test_host.h"
 
 namespace staged_keys {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "frontend/number_field.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "platform/screen_state.h"
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 #include "staged_keys.h"
 #include "support/test_host.h"
 

@@ -11,7 +11,7 @@
 
 #include "formula/evaluate.h"
 #include "frontend/menu.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "platform/conio.h"
 #include "staged_keys.h"
 #include "support/test_host.h"

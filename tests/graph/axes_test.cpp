@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "graph/frame_image.h"
 #include "platform/bgi.h"
 #include "support/test_host.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/bgi.h"
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 #include "platform/screen_state.h"
 
 namespace graph_test {

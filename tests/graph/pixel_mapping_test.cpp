@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "support/test_host.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "console/console_helpers.h"
 #include "formula/evaluate.h"
 #include "frontend/menu.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "graph/axes.h"
 #include "graph/frame_image.h"
 #include "platform/bgi.h"

@@ -11,7 +11,7 @@
 
 #include "graph/frame_image.h"
 #include "platform/cp437.h"
-#include "platform/text_picture.h"
+#include "platform/picture/text_picture.h"
 #include "support/font_checks.h"
 
 namespace {

@@ -163,3 +163,24 @@ TEST_F(TextScreen, CprintfFormatsWithThePointWhateverTheNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row as UTF-8: whole for a .txt snapshot, without its blank end for a
+// reader, a byte 0 inside it a space there.
+TEST(TextRow, WholeOrWithoutItsBlankEnd) {
+  test_host::reset();
+  conio::gotoxy(1, 3);
+  conio::cputs("\x84x");  // ä
+  auto& cells = platform::text_screen().cells;
+  cells[static_cast<std::size_t>(conio::cell_offset(4, 3))] = 0;
+  cells[static_cast<std::size_t>(conio::cell_offset(5, 3))] = 'y';
+  cells[static_cast<std::size_t>(conio::cell_offset(80, 3))] = 0;
+  const std::string whole = platform::text_row_utf8(3, false);
+  EXPECT_EQ(whole.substr(0, 3), "\xC3\xA4x");
+  EXPECT_EQ(platform::text_row_utf8(3, true), "\xC3\xA4x  y");
+  EXPECT_EQ(platform::text_row_utf8(4, true), "");
+  EXPECT_EQ(platform::text_row_utf8(4, false), std::string(80, ' '));
+}
+
+}  // namespace

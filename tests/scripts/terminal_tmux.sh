@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Smoke test of vertolan in a real terminal, tmux: the main screen in its
 # colours, formula entry with the keys tmux sends, the graph view as braille
-# art and back, Esc and Enter in one write, a too small window and back, and P giving the pane back; the
-# first frame in 80 x 24 (the notice; keys dropped, Ctrl-C quits) and in
-# 200 x 60 (black beyond the screen, braille art filling the pane); a stop and
+# art and back, Esc and Enter in one write, a too small window and back, and P giving the pane back; a
+# default 80 x 24 pane through every screen (rows 1 to 24, or 2 to 25 while
+# row 25 is in use), the notice below it (keys dropped, Ctrl-C quits); the
+# first frame in 200 x 60 (black beyond the screen, braille art filling the pane); a stop and
 # continue from a shell; --type typing before the first frame. Skips
 # (passes with a note) where tmux is not installed.
 set -euo pipefail
@@ -122,21 +123,68 @@ keys p
 wait_for "exit status 0"
 expect_absent "V E R T O L A N"
 
-# ---- The first frame in a default 80 x 24 pane: the notice, never the screen.
+# ---- A default 80 x 24 pane, which tmux does not let a program grow: rows 1
+# to 24 of the screen through every screen, rows 2 to 25 while value
+# calculation writes on row 25; the notice only below 80 x 24.
 target=small
 tmux_ new-session -d -s small -x 80 -y 24 \
-  "env LC_ALL=C.UTF-8 TERM=tmux-256color '$binary'; echo \"exit status \$?\"; sleep 60"
+  "env LC_ALL=C.UTF-8 TERM=tmux-256color '$binary' --graphics symbols; echo \"exit status \$?\"; sleep 60"
+wait_for "V E R T O L A N"
+wait_for "Koordinaatisto: X: -8.000 - 8.000"
+expect_absent "Ikkuna on liian pieni"
+first_line() { pane | head -1; }
+last_line() { pane | sed -n 24p; }
+# Formula entry, its error message and the field back.
+keys 1 'sin(x'
+wait_for "1) sin(x"
+keys Enter
+wait_for "Sulkuja liikaa auki. Paina jotain"
+keys x
+wait_for "1) sin(x"
+keys End ')' Enter
+wait_for "1) sin(x)"
+expect_absent "Paina jotain"
+# The coordinate window dialog on rows 21 to 23.
+keys K
+wait_for "Anna uusi X-minimi: -8"
+keys Enter Enter Enter
+wait_for "Anna uusi Y-maksimi"
+keys Enter
+wait_for "Koordinaatisto: X: -8.000 - 8.000  Y: -6.000 - 6.000"
+# Value calculation: its prompt reaches row 25, and the pane follows it.
+keys L 1
+wait_for "Anna x:n arvo:"
+for x in 1 2 3 4 5; do keys "$x" Enter; done
+wait_for "f(5) = -0.958924"
+[[ "$(first_line)" == *"V E R T O L A N"* ]] || { echo "FAIL: rows 1 to 24 not shown while row 25 is free"; pane; exit 1; }
+keys 6 Enter
+for _ in $(seq 50); do [[ "$(last_line)" == *"Anna x:n arvo:"* ]] && break; sleep 0.1; done
+[[ "$(last_line)" == *"Anna x:n arvo:"* ]] || { echo "FAIL: the prompt on row 25 is not in view"; pane; exit 1; }
+expect_absent "V E R T O L A N"
+shows "f(6) = -0.279415" || { echo "FAIL: the last answer is not in view"; pane; exit 1; }
+keys 7
+wait_for "Anna x:n arvo: 7"
+keys Enter Enter
+wait_for "V E R T O L A N"
+[[ "$(first_line)" == *"V E R T O L A N"* ]] || { echo "FAIL: rows 1 to 24 not back"; pane; exit 1; }
+# The graph as braille art in 80 x 24, and back.
+keys N
+wait_for "⡇"
+expect_absent "V E R T O L A N"
+keys Escape
+wait_for "V E R T O L A N"
+# Below 80 x 24: the notice; keys dropped; Ctrl-C quits.
+tmux_ resize-window -t small -x 80 -y 23
 wait_for "Ikkuna on liian pieni"
 wait_for "Ctrl-C lopettaa"
-shows "nyt 80 x 24" || { echo "FAIL: the notice does not name 80 x 24"; pane; exit 1; }
-expect_absent "V E R T O L A N"
+shows "nyt 80 x 23" || { echo "FAIL: the notice does not name 80 x 23"; pane; exit 1; }
 keys p 1 Escape  # dropped: P does not quit here
 sleep 0.3
 expect_absent "exit status"
-tmux_ resize-window -t small -x 80 -y 25
-wait_for "V E R T O L A N"
-expect_absent "1) "$'\n'  # nothing was typed into slot 1
 tmux_ resize-window -t small -x 80 -y 24
+wait_for "V E R T O L A N"
+expect_absent "Ikkuna"
+tmux_ resize-window -t small -x 80 -y 23
 wait_for "Ikkuna on liian pieni"
 keys C-c
 wait_for "exit status 0"

@@ -25,10 +25,10 @@
 #include "console/console_helpers.h"
 #include "formula/tree.h"
 #include "frontend/menu.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "platform/backend.h"
 #include "platform/bgi.h"
-#include "platform/key_script.h"
+#include "platform/keys/key_script.h"
 #include "platform/screen_state.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/file_output.h"
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 #include "platform/screen_state.h"
 
 namespace test_host {

@@ -5,7 +5,7 @@
 #include "formula/tokens.h"
 #include "formula/tree.h"
 #include "frontend/menu.h"
-#include "frontend/state.h"
+#include "frontend/records/state.h"
 #include "platform/backend.h"
 #include "platform/bgi.h"
 #include "platform/conio.h"

@@ -3,19 +3,25 @@
 // with the DevTools protocol's key events, and its canvas compared pixel for
 // pixel with the .png snapshot that the native program makes of the same keys.
 //
-//   node page_test.mjs --page DIR --vertolan BINARY [--chromium PATH]
+//   node [--test-name-pattern=REGEXP] page_test.mjs --page DIR --vertolan BINARY [--chromium PATH]
+// (node's own test runner: the pattern picks some of the cases)
 import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import { after, afterEach, before, test } from "node:test";
+import { parseArgs } from "node:util";
 import { launch } from "./cdp.mjs";
 import { decodePng } from "./png.mjs";
 
-const options = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, arg, i, all) => (i % 2 === 0 ? [...pairs, [arg.replace(/^--/, ""), all[i + 1]]] : pairs), []));
-const pageDir = path.resolve(options.page ?? "");
-const vertolan = path.resolve(options.vertolan ?? "");
+const { values: options } = parseArgs({
+  options: { page: { type: "string" }, vertolan: { type: "string" }, chromium: { type: "string" } },
+  strict: false,
+});
+if (!options.page || !options.vertolan) throw new Error("usage: page_test.mjs --page DIR --vertolan BINARY [--chromium PATH]");
+const pageDir = path.resolve(options.page);
+const vertolan = path.resolve(options.vertolan);
 const chromium = options.chromium ?? "/usr/bin/chromium";
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "vertolan-page-"));
 
@@ -124,8 +130,50 @@ function snapshot(script) {
 let browser, server, base;
 const firstShown = [];  // of every page opened, in ms after its navigation began
 
-async function openPage(fragment = "") {
+// Run in every document before the page's own scripts: the blink's timers
+// (setInterval: the page starts each with the lit phase, and each tick turns
+// the phase) can be held at one phase, window.testBlink.hold(lit), or let go
+// again, hold(null).
+function holdableBlink() {
+  const setRepeating = window.setInterval.bind(window), clearRepeating = window.clearInterval.bind(window);
+  const timers = new Map();  // id -> { tick, ticks }
+  let held = null;
+  window.setInterval = (fn, ms, ...args) => {
+    const timer = { tick: () => fn(...args), ticks: 0 };
+    const id = setRepeating(() => {
+      if (held !== null) return;
+      timer.ticks += 1;
+      timer.tick();
+    }, ms);
+    timers.set(id, timer);
+    return id;
+  };
+  window.clearInterval = (id) => {
+    timers.delete(id);
+    clearRepeating(id);
+  };
+  window.testBlink = {
+    hold(lit) {
+      held = lit;
+      if (lit === null) return;
+      for (const timer of timers.values())
+        if ((timer.ticks % 2 === 0) !== lit) {
+          timer.ticks += 1;
+          timer.tick();
+        }
+    },
+  };
+}
+
+// A blank page whose blink a test can hold.
+async function newPage() {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(holdableBlink);
+  return page;
+}
+
+async function openPage(fragment = "") {
+  const page = await newPage();
   page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
   page.on("console", (message) => {
     // The icons come from the program's own build of them; a page folder
@@ -154,15 +202,15 @@ async function type(page, script) {
 }
 
 // The canvas in one blink phase (lit: cursor and blinking characters shown).
-async function canvasPixels(page, lit = false) {
-  const { width, height, data } = await page.evaluate((phase) => {
-    vertolanPage.holdPhase(phase);
-    const canvas = document.getElementById("screen");
+async function canvasPixels(page, lit = false, selector = "#screen") {
+  const { width, height, data } = await page.evaluate((phase, which) => {
+    testBlink.hold(phase);
+    const canvas = document.querySelector(which);
     const bytes = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     let text = "";
     for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return { width: canvas.width, height: canvas.height, data: btoa(text) };
-  }, lit);
+  }, lit, selector);
   return { width, height, rgba: Buffer.from(data, "base64") };
 }
 
@@ -236,7 +284,7 @@ const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
 // A page in a device of metrics (width, height, deviceScaleFactor, mobile;
 // a mobile one with a touch screen).
 async function openDevice(metrics, fragment = "") {
-  const page = await browser.newPage();
+  const page = await newPage();
   page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
   await page.send("Emulation.setDeviceMetricsOverride", metrics);
   if (metrics.mobile) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
@@ -252,6 +300,48 @@ function viewportFit(page) {
     return { scrollWidth: document.documentElement.scrollWidth, innerWidth: window.innerWidth,
              frame: box("frame"), canvas: box("screen") };
   });
+}
+
+// The sizes the page is tried at: a landscape phone, a tablet, desktops (a
+// maximised 1080p browser), narrow windows.
+const SIZES = [{ width: 667, height: 375, deviceScaleFactor: 2, mobile: true },
+               { width: 1024, height: 768, deviceScaleFactor: 2, mobile: true },
+               { width: 1280, height: 1024, deviceScaleFactor: 1, mobile: false },
+               { width: 1920, height: 950, deviceScaleFactor: 1, mobile: false },
+               { width: 390, height: 844, deviceScaleFactor: 3, mobile: true },
+               { width: 600, height: 800, deviceScaleFactor: 1, mobile: false },
+               { width: 360, height: 560, deviceScaleFactor: 1.5, mobile: false }];
+
+// The boxes (CSS px) of the picture's frame and canvas, the viewport, and
+// every control and text of the panel that shows, as much of it as the
+// panel's scrolling leaves in view.
+function pageBoxes(page) {
+  return page.evaluate(() => {
+    const box = (e) => e.getBoundingClientRect().toJSON();
+    const panel = document.getElementById("panel"), clip = box(panel);
+    const parts = [...panel.querySelectorAll("*")].filter((e) => e.getClientRects().length > 0 && e.closest("[hidden]") === null)
+      .map((e) => ({ name: e.id || e.tagName + " " + e.textContent.trim().slice(0, 20), ...box(e) }))
+      .map((b) => ({ ...b, left: Math.max(b.left, clip.left), right: Math.min(b.right, clip.right),
+                     top: Math.max(b.top, clip.top), bottom: Math.min(b.bottom, clip.bottom) }))
+      .filter((b) => b.right > b.left && b.bottom > b.top);
+    return { frame: box(document.getElementById("frame")), canvas: box(document.getElementById("screen")),
+             view: { width: window.innerWidth, height: window.innerHeight }, parts: [{ name: "panel", ...clip }, ...parts] };
+  });
+}
+
+// The whole picture in the viewport, and no part of the panel over it.
+function expectClear(boxes, where) {
+  const { frame, canvas, view, parts } = boxes;
+  const inside = (b, outer) => b.left >= outer.left - 0.01 && b.top >= outer.top - 0.01 &&
+    b.right <= outer.right + 0.01 && b.bottom <= outer.bottom + 0.01;
+  if (!inside(frame, { left: 0, top: 0, right: view.width, bottom: view.height }))
+    throw new Error(`${where}: the picture ${JSON.stringify(frame)} is not all in the ${view.width} x ${view.height} view`);
+  if (!inside(canvas, frame)) throw new Error(`${where}: the canvas ${JSON.stringify(canvas)} leaves the frame`);
+  const tolerance = 0.01;  // of the layout's rounding to 1/64 px
+  const over = parts.filter((b) => b.left < frame.right - tolerance && b.right > frame.left + tolerance &&
+                                  b.top < frame.bottom - tolerance && b.bottom > frame.top + tolerance);
+  if (over.length > 0)
+    throw new Error(`${where}: over the picture ${JSON.stringify(frame)}: ${over.slice(0, 3).map((b) => `${b.name} ${JSON.stringify(b)}`).join("; ")}`);
 }
 
 async function noteOf(page) {
@@ -297,10 +387,14 @@ const cases = {
     expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N<Esc>"), "main screen after a tap on the graph");
   },
   "the picture's size in device pixels, the page never wider than the window": async () => {
-    // [width, height, devicePixelRatio, mobile, picture width x height in device pixels]
-    const sizes = [[1920, 969, 1, false, "1280 x 960"], [1366, 657, 1, false, "640 x 480"],
-                   [1536, 730, 1.25, false, "640 x 480"], [844, 390, 3, true, "1280 x 960"],
-                   [390, 844, 3, true, "1170 x 877"], [800, 600, 2, false, "1280 x 960"]];
+    // [width, height, devicePixelRatio, mobile, picture width x height in device pixels]: a whole
+    // factor where it fills 85 % of the room's limiting side, else the room's limiting side filled
+    const sizes = [[1920, 969, 1, false, "1280 x 960"], [1920, 950, 1, false, "1266 x 950"],
+                   [1366, 657, 1, false, "876 x 657"], [1536, 730, 1.25, false, "1216 x 912"],
+                   [844, 390, 3, true, "1560 x 1170"], [390, 844, 3, true, "1170 x 877"],
+                   [800, 600, 2, false, "1280 x 960"], [667, 375, 2, true, "934 x 700"],
+                   [1024, 768, 2, true, "1648 x 1236"], [360, 640, 1, false, "360 x 270"],
+                   [900, 420, 1.25, false, "640 x 480"]];
     for (const [width, height, deviceScaleFactor, mobile, want] of sizes) {
       const page = await openDevice({ width, height, deviceScaleFactor, mobile });
       const fit = await viewportFit(page);
@@ -311,7 +405,7 @@ const cases = {
     }
   },
   "every picture pixel is a whole square of device pixels": async () => {
-    for (const [width, height, deviceScaleFactor, factor] of [[1536, 730, 1.25, 1], [800, 600, 2, 2], [844, 390, 3, 2]]) {
+    for (const [width, height, deviceScaleFactor, factor] of [[900, 420, 1.25, 1], [800, 600, 2, 2], [800, 352, 3, 2]]) {
       const page = await openDevice({ width, height, deviceScaleFactor, mobile: false }, `#keys=${encodeURIComponent(`${SEVEN}N`)}`);
       const picture = await canvasPixels(page);
       const box = await page.$eval("#screen", (c) => { const b = c.getBoundingClientRect(); return [b.left, b.top]; });
@@ -328,6 +422,97 @@ const cases = {
       if (wrong > 0) throw new Error(`at ${deviceScaleFactor}: ${wrong} device pixels are not their picture pixel's, first at ${first}`);
       await page.close();
     }
+  },
+  "between whole factors the picture is drawn at the next one, kept in step, and scaled to fill": async () => {
+    const page = await openDevice({ width: 1920, height: 950, deviceScaleFactor: 1, mobile: false });
+    for (const keys of ["", "1sin(x)", "<Home><Ins>2*<Enter>N", "<Esc>"]) {
+      await type(page, keys);
+      for (const lit of [true, false]) {
+        const picture = await canvasPixels(page, lit);
+        const copy = await canvasPixels(page, lit, "#sharp");
+        const factor = copy.width / picture.width;
+        if (factor !== 2 || copy.height !== picture.height * 2)
+          throw new Error(`after ${keys}: copy ${copy.width} x ${copy.height} of ${picture.width} x ${picture.height}`);
+        let wrong = 0;
+        for (let y = 0; y < copy.height; ++y)
+          for (let x = 0; x < copy.width; ++x)
+            if (copy.rgba.readUInt32BE((y * copy.width + x) * 4) !==
+                picture.rgba.readUInt32BE((Math.floor(y / 2) * picture.width + Math.floor(x / 2)) * 4)) wrong += 1;
+        if (wrong > 0) throw new Error(`after ${keys} (${lit ? "lit" : "dark"}): ${wrong} pixels of the copy are not their picture pixel's`);
+      }
+      const shown = await page.$eval("#sharp", (c) => { const b = c.getBoundingClientRect(); return [b.width, b.height, getComputedStyle(c).display]; });
+      const frame = (await viewportFit(page)).frame;
+      if (shown[2] === "none" || Math.abs(frame.height - 950) > 0.5 || Math.abs(shown[0] - frame.width) > 0.5)
+        throw new Error(`after ${keys}: copy shown ${shown}, frame ${JSON.stringify(frame)}`);
+    }
+  },
+  "nothing of the page lies over the picture, at any size and on any screen": async () => {
+    const screens = [["the menu", ""], ["a slot being edited", "1sin(x)"], ["an error", "1sin(<Enter>"],
+                     ["the coordinate window", "K<Esc>-3<Enter><Esc>3<Enter><Esc>-2<Enter>"],
+                     ["value calculation", "1x^2<Enter>L13<Enter>-2<Enter>"], ["the graph", "1sin(x)<Enter>N"],
+                     ["the end", "P"]];
+    for (const metrics of SIZES)
+      for (const [name, keys] of screens) {
+        const page = await openDevice(metrics, `#keys=${encodeURIComponent(keys)}`);
+        expectClear(await pageBoxes(page), `${metrics.width} x ${metrics.height} at ${metrics.deviceScaleFactor}, ${name}`);
+        await page.close();
+      }
+  },
+  "on touch screens every control is at least 44 x 44 CSS px": async () => {
+    for (const metrics of SIZES.filter((m) => m.mobile)) {
+      const page = await openDevice(metrics, `#keys=${encodeURIComponent("1x<Enter>P")}`);
+      const small = await page.evaluate(() => [...document.querySelectorAll("#panel a, #panel button, #panel select, #panel summary")]
+        .filter((e) => e.getClientRects().length > 0)
+        .map((e) => [e.id || e.textContent.trim(), e.getBoundingClientRect()])
+        .filter(([, b]) => b.width < 44 || b.height < 44)
+        .map(([name, b]) => `${name} ${b.width.toFixed(1)} x ${b.height.toFixed(1)}`));
+      if (small.length > 0) throw new Error(`at ${metrics.width} x ${metrics.height}: ${small.join(", ")}`);
+      await page.close();
+    }
+  },
+  "the key bar folds away and gives the picture its room": async () => {
+    const page = await openDevice({ width: 390, height: 600, deviceScaleFactor: 3, mobile: true });
+    const keysShown = () => page.evaluate(() => [...document.querySelectorAll("#keybar button")]
+      .filter((b) => b.getClientRects().length > 0).length);
+    const unfolded = await keysShown();
+    await page.click("#keys-fold");
+    const folded = await keysShown();
+    const label = await page.$eval("#keys-fold", (b) => `${b.textContent} ${b.getAttribute("aria-expanded")}`);
+    if (unfolded !== 15 || folded !== 1 || label !== "Show keys false")
+      throw new Error(`keys shown ${unfolded}, folded ${folded}, the fold '${label}'`);
+    expectClear(await pageBoxes(page), "folded");
+    await page.click("#keys-fold");
+    if ((await keysShown()) !== 15) throw new Error("the key bar did not unfold");
+    if ((await page.evaluate(() => document.activeElement.id)) !== "typing") throw new Error("the fold kept the focus");
+  },
+  "a soft keyboard's smaller viewport keeps the whole picture in view": async () => {
+    const page = await openDevice({ width: 667, height: 375, deviceScaleFactor: 2, mobile: true });
+    await type(page, "1sin(x)");
+    // A soft keyboard over the lower 55 %: the visual viewport shrinks, the layout viewport stays.
+    await page.evaluate(() => {
+      Object.defineProperty(window.visualViewport, "height", { get: () => 170, configurable: true });
+      window.visualViewport.dispatchEvent(new Event("resize"));
+    });
+    const boxes = await pageBoxes(page);
+    if (boxes.frame.bottom > 170.01 || boxes.frame.height < 120)
+      throw new Error(`the picture ${JSON.stringify(boxes.frame)} under a keyboard from y = 170`);
+    expectClear({ ...boxes, view: { width: boxes.view.width, height: 170 } }, "with the soft keyboard up");
+  },
+  "a tap or click beside the controls gives the keys back; the guide never keeps them": async () => {
+    const page = await openPage();
+    await page.click("#guide > summary");
+    if ((await page.evaluate(() => document.activeElement.id)) !== "screen") throw new Error("the guide's fold took the focus");
+    await page.click("#guide-editing > summary");
+    await type(page, "1x");
+    await page.$eval("#link", (a) => a.focus());
+    await page.click("#guide > p");
+    await type(page, "+1<Enter>");
+    expectSame(await canvasPixels(page), snapshot("1x+1<Enter>"), "keys typed after clicks on the guide");
+    const phone = await openDevice(PHONE);
+    await phone.click("#guide > summary");
+    const panelFree = await phone.evaluate(() => { const b = document.getElementById("panel").getBoundingClientRect(); return { x: b.right - 2, y: b.bottom - 2 }; });
+    await phone.tap(panelFree.x, panelFree.y);
+    if ((await phone.evaluate(() => document.activeElement.id)) !== "typing") throw new Error("a tap beside the controls kept the keys");
   },
   "a paste types its text as keys, within bounds, with a note of what was left out": async () => {
     const page = await openPage();
@@ -366,7 +551,7 @@ const cases = {
     let keys = SEVEN;
     while (keys.length < 1000000) keys += "1<End><BS>x<Enter>";
     keys += "N";
-    const page = await browser.newPage();
+    const page = await newPage();
     await page.goto(`${base}/#keys=${encodeURIComponent(keys)}`);
     await waitForProgram(page);
     // By the page's clock, from the navigation's start: the protocol's own
@@ -422,7 +607,7 @@ const cases = {
   "the page from the README's local server": async () => {
     const { child, address } = await startReadmeServer();
     try {
-      const page = await browser.newPage();
+      const page = await newPage();
       await page.goto(`${address}/#keys=${encodeURIComponent("1x<Enter>")}`);
       await waitForProgram(page);
       expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen");
@@ -456,7 +641,7 @@ const cases = {
     const page = await typedLikeSnapshot(keys);
     const href = await page.$eval("#link", (a) => a.href);
     if (!href.startsWith(`${base}/#keys=`)) throw new Error(`link ${href}`);
-    const again = await browser.newPage();
+    const again = await newPage();
     await again.goto(href);
     await waitForProgram(again);
     expectSame(await canvasPixels(again), snapshot(keys), "main screen of the link");
@@ -508,7 +693,7 @@ const cases = {
     if (got !== want) throw new Error(`keydown events: ${got}`);
   },
   "a waiting page draws nothing but the cursor's blink": async () => {
-    const page = await browser.newPage();
+    const page = await newPage();
     await page.evaluateOnNewDocument(() => {
       window.draws = 0;
       const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -603,7 +788,7 @@ const cases = {
     await type(page, keys);
     const script = await addressScript(page);
     if (!script.includes("<Esc>.123456789<Enter>")) throw new Error(`address keys ${script}`);
-    const again = await browser.newPage();
+    const again = await newPage();
     await again.goto(await page.evaluate(() => location.href));
     await waitForProgram(again);
     await type(again, "K");
@@ -647,7 +832,7 @@ const cases = {
     }
   },
   "a page from a file says that it needs a web server": async () => {
-    const page = await browser.newPage();
+    const page = await newPage();
     await page.goto(`file://${pageDir}/index.html`);
     await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
     const note = await noteOf(page);
@@ -658,7 +843,7 @@ const cases = {
     fs.cpSync(pageDir, copy, { recursive: true });
     const { child, address } = await startReadmeServer(copy);
     try {
-      const page = await browser.newPage();
+      const page = await newPage();
       await page.goto(`${address}/`);
       await waitForProgram(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
@@ -682,7 +867,7 @@ const cases = {
     const { child, address } = await startReadmeServer();
     let stopped = false;
     try {
-      const page = await browser.newPage();
+      const page = await newPage();
       await page.goto(`${address}/`);
       await waitForProgram(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
@@ -709,11 +894,7 @@ function pageSize() {
   return bytes[0] + bytes[1];
 }
 
-async function main() {
-  const size = pageSize();
-  console.log(`page: vertolan.js + vertolan.wasm = ${size} bytes`);
-  let failed = size >= 400 * 1024;
-  if (failed) console.log("FAIL the page is 400 KB or more");
+before(async () => {
   server = await startServer();
   base = `http://127.0.0.1:${server.address().port}`;
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
@@ -721,30 +902,26 @@ async function main() {
                 "--window-size=1400,1000"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   browser = await launch({ executablePath: chromium, args, userDataDir: path.join(work, "profile") });
-  try {
-    for (const [name, run] of Object.entries(cases)) {
-      try {
-        await run();
-        console.log(`ok   ${name}`);
-      } catch (error) {
-        failed = true;
-        console.log(`FAIL ${name}: ${error.message}`);
-      }
-      for (const p of await browser.pages()) await p.close();
-    }
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+});
+
+afterEach(async () => {
+  for (const p of browser.pages()) await p.close();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  server?.close();
+  fs.rmSync(work, { recursive: true, force: true });
   const times = firstShown.sort((a, b) => a - b);
   if (times.length > 0)
     console.log(`first screen shown after ${times[0].toFixed(0)} to ${times[times.length - 1].toFixed(0)} ms, ` +
                 `median ${times[times.length >> 1].toFixed(0)} ms (${times.length} loads)`);
-  process.exit(failed ? 1 : 0);
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
 });
+
+test("the page is under 400 KB", () => {
+  const size = pageSize();
+  console.log(`page: vertolan.js + vertolan.wasm = ${size} bytes`);
+  if (size >= 400 * 1024) throw new Error(`the page is ${size} bytes`);
+});
+
+for (const [name, run] of Object.entries(cases)) test(name, run);

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
+#include "platform/keys/text_keys.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ const key_case key_cases[] = {
     {"Pi", "\xCF\x80", false, false, false, 0x00E3},
     {"EuroHasNoCodePage437Form", "\xE2\x82\xAC", false, false, false, -1},
     {"Emoji", "\xF0\x9F\x98\x80", false, false, false, -1},
+    {"NoteGlyphIsNoEnter", "\xE2\x99\xAA", false, false, false, -1},   // code page 437 shows 13 so
+    {"SmileyGlyphIsNoCtrlA", "\xE2\x98\xBA", false, false, false, -1},
+    {"HouseGlyphIsNo127", "\xE2\x8C\x82", false, false, false, -1},
     {"DeadKey", "Dead", false, false, false, -1},
     {"ShiftAlone", "Shift", false, false, false, -1},
     {"Unidentified", "Unidentified", false, false, false, -1},
@@ -101,3 +105,37 @@ TEST(DomKeysOnTheKeypad, TheDecimalKeyTypesAPoint) {
   alt.alt = true;
   EXPECT_EQ(platform::bioskey_of_dom_key("1", alt), -1);
 }
+
+namespace {
+
+// What the page is told of a text it types: the counts, then the keys.
+TEST(PageText, AnswersWithCountsThenKeys) {
+  using platform::KEY_ENTER;
+  constexpr int x = 0x2D78, y = 0x1579, z = 0x2C7A;
+  const std::size_t limit = platform::MAX_PASTED_CHARACTERS;
+  const std::string long_text = std::string(limit, 'x') + "yz";
+  std::vector<int> pasted_keys(limit, x), typed_keys(limit, x);
+  typed_keys.insert(typed_keys.end(), {y, z});
+  struct case_t {
+    const char* name;
+    std::string text;
+    bool paste;
+    std::vector<int> counts;  // characters, without a key, beyond the limit, the limit
+    std::vector<int> keys;
+  };
+  const case_t cases[] = {
+      {"line break as Enter", "x\r\ny", true, {3, 0, 0, 4096}, {x, KEY_ENTER, y}},
+      {"control glyphs left out", "\xE2\x99\xAA\xE2\x98\xBA\xE2\x8C\x82" "a", true, {4, 3, 0, 4096}, {0x1E61}},
+      {"soft keyboard has no limit", long_text, false, {4098, 0, 0, 0}, typed_keys},
+      {"paste stops at its limit", long_text, true, {4098, 0, 2, 4096}, pasted_keys},
+      {"nothing", "", true, {0, 0, 0, 4096}, {}},
+  };
+  for (const case_t& c : cases) {
+    std::vector<int> expected = {static_cast<int>(c.keys.size())};
+    expected.insert(expected.end(), c.counts.begin(), c.counts.end());
+    expected.insert(expected.end(), c.keys.begin(), c.keys.end());
+    EXPECT_EQ(platform::page_text_answer(c.text, c.paste), expected) << c.name;
+  }
+}
+
+}  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "emulator.h"
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 
 namespace {
 

@@ -16,7 +16,9 @@
 #include <utmp.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <array>
@@ -84,6 +86,12 @@ class terminal {
     held_ = all.substr(complete);
   }
   void resize(int rows, int columns) { vterm_set_size(vt_, rows, columns); }
+  VTerm* vt() const { return vt_; }
+  int rows() const {
+    int rows = 0, columns = 0;
+    vterm_get_size(vt_, &rows, &columns);
+    return rows;
+  }
 
   // The terminal's own colours, as a user's theme sets them (cells not
   // coloured by the program show them).
@@ -257,6 +265,19 @@ class session {
     } while (output.size() != seen);
   }
 
+  // Types the pieces one after another, gap_ms apart (a slow or bursty link
+  // between the keyboard and the program), passing the output on meanwhile.
+  void type_paced(const std::vector<std::string>& pieces, const std::vector<int>& gaps_ms) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      type(pieces[i]);
+      auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(gaps_ms[i % gaps_ms.size()]);
+      while (std::chrono::steady_clock::now() < next) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+        pump(static_cast<int>(left.count()) + 1, std::max(static_cast<int>(left.count()), 1));
+      }
+    }
+  }
+
   void type(std::string_view bytes) {
     if (write(master_, bytes.data(), bytes.size()) < 0) throw std::runtime_error("write to the terminal failed");
   }
@@ -326,6 +347,8 @@ class session {
   int answer_delay_ms = 0;        // how long the emulator takes to answer queries
   int text_area_answer[2] = {};   // width, height in pixels answered to CSI 14 t; none where 0
   int cell_answer[2] = {};        // width, height in pixels answered to CSI 16 t; none where 0
+  int graphics_limit[2] = {};     // width, height of the largest sixel image, answered to XTSMGRAPHICS; none where 0
+  bool honours_resize = false;    // the terminal takes the program's requests to resize it (xterm's window operations)
   std::string device_attributes;  // its DA1 answer, where not libvterm's own
   std::string output;     // every byte the program wrote
   termios modes_before{}; // the terminal's modes before the program started
@@ -353,14 +376,22 @@ class session {
   }
 
   // Feeds output to the emulator, answering the window reports libvterm
-  // does not know in their place among its own answers.
+  // does not know in their place among its own answers, and taking a
+  // request to resize (CSI 8 ; rows ; columns t) where honours_resize is set.
   void feed_answering_window_reports(std::string_view bytes) {
     struct report {
       std::string_view query;
       const int* size;
-      char kind;
+      const char* head;   // the answer: head, height or width first, then the other, then tail
+      bool width_first;
+      const char* tail;
     };
-    const report reports[] = {{"\x1b[14t", text_area_answer, '4'}, {"\x1b[16t", cell_answer, '6'}};
+    int rows_columns[2] = {};
+    const report reports[] = {{"\x1b[14t", text_area_answer, "\x1b[4;", false, "t"},
+                              {"\x1b[16t", cell_answer, "\x1b[6;", false, "t"},
+                              {"\x1b[18t", rows_columns, "\x1b[8;", false, "t"},
+                              {"\x1b[?2;1;0S", graphics_limit, "\x1b[?2;0;", true, "S"},
+                              {"\x1b[8;", nullptr, nullptr, false, nullptr}};
     while (!bytes.empty()) {
       std::size_t first = bytes.size();
       const report* found = nullptr;
@@ -370,10 +401,24 @@ class session {
       }
       if (found == nullptr) break;
       std::size_t end = first + found->query.size();
+      if (found->size == nullptr) {  // a resize: its numbers and final byte follow
+        end = bytes.find('t', end);
+        if (end == std::string_view::npos) break;
+        ++end;
+      }
       screen.feed(bytes.substr(0, end));
-      if (found->size[0] > 0)
-        screen.answers += std::string("\x1b[") + found->kind + ';' + std::to_string(found->size[1]) + ';' +
-                          std::to_string(found->size[0]) + 't';
+      if (found->size == nullptr) {
+        int rows = 0, columns = 0;
+        std::string request(bytes.substr(first + 4, end - first - 5));
+        if (honours_resize && std::sscanf(request.c_str(), "%d;%d", &rows, &columns) == 2 && rows > 0 && columns > 0)
+          resize(rows, columns);
+      } else {
+        if (found->size == rows_columns) vterm_get_size(screen.vt(), &rows_columns[1], &rows_columns[0]);
+        if (found->size[0] > 0) {
+          int one = found->size[found->width_first ? 0 : 1], other = found->size[found->width_first ? 1 : 0];
+          screen.answers += found->head + std::to_string(one) + ';' + std::to_string(other) + found->tail;
+        }
+      }
       bytes.remove_prefix(end);
     }
     screen.feed(bytes);

@@ -15,7 +15,7 @@
 
 #include "support/image_decoding.h"
 #include "emulator.h"
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 
 namespace {
 
@@ -70,6 +70,7 @@ class GraphInTerminal : public testing::Test {
     for (int i = 0; i < 2; ++i) {
       s->text_area_answer[i] = text_area_answer[i];
       s->cell_answer[i] = cell_answer[i];
+      s->graphics_limit[i] = graphics_limit[i];
     }
     EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(0).find("V E R T O L A N") != std::string::npos; }));
     s->type("1sin(x)\r2x*x/4-3\r");
@@ -100,6 +101,7 @@ class GraphInTerminal : public testing::Test {
   std::string device_attributes;  // the emulator's DA1 answer; libvterm's own when empty
   int text_area_answer[2] = {};   // the emulator's answer to CSI 14 t (width, height); none where 0
   int cell_answer[2] = {};        // and to CSI 16 t
+  int graphics_limit[2] = {};     // and to XTSMGRAPHICS (the largest sixel image)
   std::unique_ptr<emulator::session> s;
 };
 
@@ -212,7 +214,8 @@ struct image_case {
   int kernel_pixels[2];  // width, height in the window size; 0 unknown
   int text_area[2];      // answered to CSI 14 t; 0 no answer
   int cell[2];           // answered to CSI 16 t; 0 no answer
-  int shown[2];          // sixel: pixels; kitty: cells; symbols: cells of braille art
+  int shown[2];          // sixel: pixels; kitty: cells; symbols, or no sixel image: cells of braille art
+  int graphics_limit[2] = {};  // the largest sixel image, answered to XTSMGRAPHICS; 0 no answer
 };
 
 void PrintTo(const image_case& c, std::ostream* os) { *os << c.name; }
@@ -239,14 +242,15 @@ std::pair<int, int> kitty_cells(const std::string& frame) {
 
 TEST_P(ImageSize, FirstImageFitsTheWindowAtFourByThree) {
   const image_case& c = GetParam();
-  for (int i = 0; i < 2; ++i) text_area_answer[i] = c.text_area[i], cell_answer[i] = c.cell[i];
+  for (int i = 0; i < 2; ++i)
+    text_area_answer[i] = c.text_area[i], cell_answer[i] = c.cell[i], graphics_limit[i] = c.graphics_limit[i];
   emulator::start_options start;
   start.pixel_width = c.kernel_pixels[0];
   start.pixel_height = c.kernel_pixels[1];
   std::string frame = show_graph({"--graphics", c.protocol}, c.rows, c.columns, start);
   std::string protocol = c.protocol;
   int width = 0, height = 0;
-  if (protocol == "sixel") {
+  if (protocol == "sixel" && frame.find("\x1bP") != std::string::npos) {
     decode_sixel(frame, width, height);
   } else if (protocol == "kitty") {
     std::tie(width, height) = kitty_cells(frame);
@@ -265,6 +269,11 @@ const image_case image_cases[] = {
     {"sixel_100x40_cell_answer", "sixel", 40, 100, {}, {604, 524}, {6, 13}, {600, 450}},
     {"sixel_200x60_twice", "sixel", 60, 200, {1800, 1200}, {}, {}, {1280, 960}},
     {"sixel_200x60_cell_answer", "sixel", 60, 200, {}, {}, {9, 20}, {1280, 960}},
+    // xterm -ti vt340 at 200 x 60 draws no sixel image beyond 1000 x 1000: once, not twice.
+    {"sixel_200x60_xterm_limit", "sixel", 60, 200, {1804, 1144}, {}, {}, {640, 480}, {1000, 1000}},
+    {"sixel_200x60_limit_allows_twice", "sixel", 60, 200, {1804, 1144}, {}, {}, {1280, 960}, {1280, 1000}},
+    // A limit below the frame itself: braille art, as large as for symbols.
+    {"sixel_200x60_limit_below_the_frame", "sixel", 60, 200, {1600, 1200}, {}, {}, {160, 48}, {600, 400}},
     // kitty's 10 x 20 cells in a 1000 x 800 window: 4:3 over 100 x 37.5 cells.
     {"kitty_100x40_kernel", "kitty", 40, 100, {1000, 800}, {}, {}, {100, 38}},
     {"kitty_200x60_cell_answer", "kitty", 60, 200, {}, {}, {9, 18}, {157, 59}},

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "emulator.h"
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 #include "support/image_decoding.h"
 
 namespace {

@@ -55,6 +55,32 @@ TEST(ImageLayout, SixelImagesScaleByWholeFactorsOrShrinkToFit) {
   }
 }
 
+TEST(ImageLayout, SixelImagesStayWithinTheLargestImageTheTerminalDraws) {
+  struct LimitCase {
+    const char* name;
+    terminal_size size;
+    pixel_size limit;
+    pixel_size expected;  // {0, 0}: no sixel image at all
+  };
+  const LimitCase cases[] = {
+      // xterm -ti vt340 at 200 x 60 (9 x 19 cells), at its default limit of 1000 x 1000
+      {"twice is too large, once fits", {200, 60, 1804, 1144}, {1000, 1000}, {640, 480}},
+      {"three times down to twice", {240, 80, 2400, 1600}, {1400, 1000}, {1280, 960}},
+      {"the window's own factor within the limit", {120, 40, 1920, 1200}, {2000, 2000}, {1280, 960}},
+      {"exactly at the limit", {120, 40, 1920, 1200}, {1280, 960}, {1280, 960}},
+      {"a limit only in height", {120, 40, 1920, 1200}, {0, 700}, {640, 480}},
+      {"even once is too large", {120, 40, 1920, 1200}, {600, 1000}, {0, 0}},
+      {"pixels unknown, the frame too large", {80, 25, 0, 0}, {512, 512}, {0, 0}},
+      {"shrunk to the window, within the limit", {100, 40, 604, 524}, {620, 500}, {604, 453}},
+      {"shrunk to the window, beyond the limit", {100, 40, 604, 524}, {600, 600}, {0, 0}},
+  };
+  for (const LimitCase& c : cases) {
+    pixel_size got = platform::sixel_image_size(c.size, 640, c.limit);
+    EXPECT_EQ(got.width, c.expected.width) << c.name;
+    EXPECT_EQ(got.height, c.expected.height) << c.name;
+  }
+}
+
 TEST(ImageLayout, BrailleGridsShowFourByThreeInWholeFractionsOfTheFrame) {
   struct BrailleCase {
     terminal_size size;

@@ -25,7 +25,7 @@ std::vector<int> decode_whole(const std::string& bytes) {
   platform::key_decoder decoder;
   std::vector<int> keys;
   decoder.feed(bytes, 0, keys);
-  decoder.feed("", platform::SEQUENCE_WAIT_MS, keys);
+  decoder.feed("", platform::ESC_WAIT_MS, keys);
   return keys;
 }
 
@@ -33,7 +33,7 @@ std::vector<int> decode_bytewise(const std::string& bytes) {
   platform::key_decoder decoder;
   std::vector<int> keys;
   for (char b : bytes) decoder.feed(std::string(1, b), 1, keys);
-  decoder.feed("", platform::SEQUENCE_WAIT_MS, keys);
+  decoder.feed("", platform::ESC_WAIT_MS, keys);
   return keys;
 }
 
@@ -229,7 +229,7 @@ TEST_P(EscThen, IsEscThenTheKeysOfWhatFollows) {
   std::vector<int> split;
   decoder.feed("\x1b", 0, split);
   decoder.feed(c.after, platform::ESC_WAIT_MS - 1, split);
-  decoder.feed("", platform::SEQUENCE_WAIT_MS, split);
+  decoder.feed("", platform::ESC_WAIT_MS, split);
   EXPECT_EQ(split, keys) << "split after the Esc";
 }
 
@@ -308,24 +308,32 @@ struct TimingCase {
 
 TEST(KeyDecoderTiming, EscIsToldApartByTheSilenceAfterIt) {
   const TimingCase cases[] = {
-      {"lone Esc after the wait", {{"\x1b", 0, {}}, {"", 29, {}}, {"", 1, {0x011B}}}},
+      {"lone Esc after the wait",
+       {{"\x1b", 0, {}}, {"", platform::ESC_WAIT_MS - 1, {}}, {"", 1, {0x011B}}}},
+      {"Esc, then the rest of a sequence 90 ms later: one key", {{"\x1b", 0, {}}, {"[D", 90, {0x4B00}}}},
+      {"a byte every 50 ms: one key each",
+       {{"\x1b", 0, {}}, {"[", 50, {}}, {"1", 50, {}}, {";", 50, {}}, {"5", 50, {}}, {"C", 50, {0x7400}},
+        {"\x1b", 50, {}}, {"[", 50, {}}, {"3", 50, {}}, {"~", 50, {0x5300}}}},
+      {"a sequence in three reads, each pause within the wait",
+       {{"\x1b", 0, {}}, {"[1", 99, {}}, {";5", 99, {}}, {"D", 99, {0x7300}}}},
       {"sequence within the wait", {{"\x1b", 0, {}}, {"[D", 20, {0x4B00}}}},
       {"Esc, then characters after the wait",
        {{"\x1b", 0, {}}, {"[D", platform::ESC_WAIT_MS + 10, {0x011B, 0x1A5B, 0x2044}}}},
       {"sequence split across reads", {{"\x1b[1;", 0, {}}, {"5D", 5, {0x7300}}}},
       {"UTF-8 split across reads", {{"\xc3", 0, {}}, {"\xa4", 5, {0x2884}}}},
-      {"pauses add up", {{"\x1b", 0, {}}, {"", 15, {}}, {"", 15, {0x011B}}}},
+      {"pauses add up",
+       {{"\x1b", 0, {}}, {"", platform::ESC_WAIT_MS / 2, {}}, {"", platform::ESC_WAIT_MS / 2, {0x011B}}}},
       {"unfinished sequence: Esc, then its bytes as keys",
-       {{"\x1b[1;5", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {0x011B, 0x1A5B, 0x0231, 0x273B, 0x0635}}}},
+       {{"\x1b[1;5", 0, {}}, {"", platform::ESC_WAIT_MS, {0x011B, 0x1A5B, 0x0231, 0x273B, 0x0635}}}},
       {"Esc Esc then a sequence: Esc, then the sequence's key",
        {{"\x1b\x1b", 0, {0x011B}}, {"[C", 5, {0x4D00}}}},
       {"Esc and P at once: Esc, then P after the wait",
-       {{"\x1bP", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {0x011B, 0x1950}}}},
+       {{"\x1bP", 0, {}}, {"", platform::ESC_WAIT_MS, {0x011B, 0x1950}}}},
       {"cursor style answer cut short: dropped, never Esc and P",
-       {{"\x1bP1$r2", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {}}, {"a", 0, {0x1E61}}}},
+       {{"\x1bP1$r2", 0, {}}, {"", platform::ESC_WAIT_MS, {}}, {"a", 0, {0x1E61}}}},
       {"device attributes answer cut short: dropped",
-       {{"\x1b[?1;", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {}}, {"a", 0, {0x1E61}}}},
-      {"kitty answer cut short: dropped", {{"\x1b_Gi=1;O", 0, {}}, {"", platform::SEQUENCE_WAIT_MS, {}}}},
+       {{"\x1b[?1;", 0, {}}, {"", platform::ESC_WAIT_MS, {}}, {"a", 0, {0x1E61}}}},
+      {"kitty answer cut short: dropped", {{"\x1b_Gi=1;O", 0, {}}, {"", platform::ESC_WAIT_MS, {}}}},
   };
   for (const TimingCase& c : cases) {
     platform::key_decoder decoder;
@@ -346,7 +354,7 @@ TEST(KeyDecoderTiming, TellsHowLongHeldBytesMayWait) {
   decoder.feed("", 10, keys);
   EXPECT_EQ(decoder.ms_until_timeout(), platform::ESC_WAIT_MS - 10);
   decoder.feed("[1", 5, keys);
-  EXPECT_EQ(decoder.ms_until_timeout(), platform::SEQUENCE_WAIT_MS);
+  EXPECT_EQ(decoder.ms_until_timeout(), platform::ESC_WAIT_MS);
   decoder.feed("~", 5, keys);
   EXPECT_EQ(decoder.ms_until_timeout(), -1);
   EXPECT_EQ(keys, std::vector<int>{0x4700});
@@ -378,7 +386,7 @@ TEST(KeyDecoderAnswers, DeviceAttributesTellWhetherSixelIsOffered) {
 TEST(KeyDecoderAnswers, WindowReportsGiveThePixelSizesAndAreNoKeys) {
   struct ReportCase {
     std::string bytes;
-    int text_width, text_height, cell_width, cell_height;
+    int text_width, text_height, cell_width, cell_height, rows = 0, columns = 0;
   };
   const ReportCase cases[] = {
       {"\x1b[4;524;604t", 604, 524, 0, 0},                  // xterm, CSI 14 t
@@ -386,7 +394,8 @@ TEST(KeyDecoderAnswers, WindowReportsGiveThePixelSizesAndAreNoKeys) {
       {"\x1b[4;800;1000t\x1b[6;20;10t", 1000, 800, 10, 20},  // both, as asked
       {"\x1b[4;0;0t", 0, 0, 0, 0},                          // a terminal that will not tell
       {"\x1b[4;524t", 0, 0, 0, 0},                          // cut short
-      {"\x1b[8;25;80t", 0, 0, 0, 0},                        // the size in cells: not pixels
+      {"\x1b[8;25;80t", 0, 0, 0, 0, 25, 80},                // CSI 18 t: the size in cells
+      {"\x1b[8;24t", 0, 0, 0, 0, 0, 0},                     // cut short
       {"\x1b[?4;524;604t", 0, 0, 0, 0},                     // a private form
       {"\x1b[6;70000;10t", 0, 0, 0, 0},                      // beyond any window size
   };
@@ -400,6 +409,30 @@ TEST(KeyDecoderAnswers, WindowReportsGiveThePixelSizesAndAreNoKeys) {
     EXPECT_EQ(a.text_area_height, c.text_height) << c.bytes.substr(1);
     EXPECT_EQ(a.cell_width, c.cell_width) << c.bytes.substr(1);
     EXPECT_EQ(a.cell_height, c.cell_height) << c.bytes.substr(1);
+    EXPECT_EQ(a.text_rows, c.rows) << c.bytes.substr(1);
+    EXPECT_EQ(a.text_columns, c.columns) << c.bytes.substr(1);
+  }
+}
+
+TEST(KeyDecoderAnswers, GraphicsGeometryGivesTheLargestSixelImage) {
+  struct GeometryCase {
+    std::string bytes;
+    int width, height;
+  };
+  const GeometryCase cases[] = {
+      {"\x1b[?2;0;1000;780S", 1000, 780},    // xterm -ti vt340, 200 x 60 cells of 6 x 13
+      {"\x1b[?2;0;1804;1144S", 1804, 1144},
+      {"\x1b[?2;3;0;0S", 0, 0},              // failure: no answer
+      {"\x1b[?2;0;1000S", 0, 0},             // cut short
+      {"\x1b[?1;0;256S", 0, 0},              // the colour registers, not the geometry
+  };
+  for (const GeometryCase& c : cases) {
+    platform::key_decoder decoder;
+    std::vector<int> keys;
+    decoder.feed(c.bytes + "a", 0, keys);
+    EXPECT_EQ(keys, std::vector<int>{0x1E61}) << c.bytes.substr(1) << ": only the a is a key";
+    EXPECT_EQ(decoder.answers().graphics_max_width, c.width) << c.bytes.substr(1);
+    EXPECT_EQ(decoder.answers().graphics_max_height, c.height) << c.bytes.substr(1);
   }
 }
 
@@ -465,7 +498,7 @@ TEST(KeyDecoderSingleByteSet, ReadsTypedBytesAsTheSetsCharacters) {
     decoder.read_high_bytes_as(platform::terminal_charset::named(c.codeset).typed());
     std::vector<int> keys;
     decoder.feed(c.bytes, 0, keys);
-    decoder.feed("", platform::SEQUENCE_WAIT_MS, keys);
+    decoder.feed("", platform::ESC_WAIT_MS, keys);
     EXPECT_EQ(keys, c.keys) << c.codeset << ", " << c.bytes.substr(1);
   }
 }

@@ -10,7 +10,7 @@
 
 #include "emulator.h"
 #include "platform/cp437.h"
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 
 namespace {
 
@@ -190,7 +190,7 @@ TEST(SizeNotice, NamesTheSizeNeededInFinnishThenEnglishInLinesThatFit) {
   struct NoticeCase {
     int columns, rows;
   };
-  const NoticeCase cases[] = {{79, 25}, {80, 24}, {60, 20}, {20, 10}, {12, 24}, {80, 3}};
+  const NoticeCase cases[] = {{79, 25}, {80, 23}, {60, 20}, {20, 10}, {12, 24}, {80, 3}};
   for (const NoticeCase& c : cases) {
     emulator::terminal t(c.rows, c.columns);
     t.feed("leftover text from before");
@@ -198,8 +198,8 @@ TEST(SizeNotice, NamesTheSizeNeededInFinnishThenEnglishInLinesThatFit) {
     platform::append_size_notice(c.columns, c.rows, platform::colour_depth::direct, out);
     t.feed(out);
     std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
-    std::string finnish = "Ikkuna on liian pieni: tarvitaan 80 x 25, nyt " + size + ". Ctrl-C lopettaa.";
-    std::string english = "The window is too small: VERTOLAN needs 80 x 25, this one is " + size + ". Ctrl-C quits.";
+    std::string finnish = "Ikkuna on liian pieni: tarvitaan 80 x 24, nyt " + size + ". Ctrl-C lopettaa.";
+    std::string english = "The window is too small: VERTOLAN needs 80 x 24, this one is " + size + ". Ctrl-C quits.";
     std::vector<std::string> lines = shown_lines(t, c.rows);
     EXPECT_EQ(joined(lines), finnish + " " + english) << "the notice, nothing else and no word cut, in " << size;
     for (const std::string& line : lines) EXPECT_LE(line.size(), static_cast<std::size_t>(c.columns)) << line;
@@ -220,8 +220,8 @@ TEST(SizeNotice, CutsAtAWordWhereTheTerminalIsTooNarrowOrTooLow) {
     std::vector<std::string> lines;
   };
   const CutCase cases[] = {
-      {80, 1, {"Ikkuna on liian pieni: tarvitaan 80 x 25, nyt 80 x 1. Ctrl-C lopettaa."}},
-      {30, 2, {"Ikkuna on liian pieni:", "tarvitaan 80 x 25, nyt 30 x 2."}},
+      {80, 1, {"Ikkuna on liian pieni: tarvitaan 80 x 24, nyt 80 x 1. Ctrl-C lopettaa."}},
+      {30, 2, {"Ikkuna on liian pieni:", "tarvitaan 80 x 24, nyt 30 x 2."}},
       {5, 3, {"Ikkun", "on", "liian"}},
   };
   for (const CutCase& c : cases) {

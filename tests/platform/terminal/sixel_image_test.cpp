@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "frontend/menu.h"
-#include "platform/png_image.h"
+#include "platform/picture/png_image.h"
 #include "platform/screen_state.h"
 #include "support/test_host.h"
 #include "emulator.h"
@@ -67,17 +68,20 @@ bool shows_main_screen(const emulator::session& s, const expected_screen& e) {
   return true;
 }
 
-// Every character and colour of the emulator against the expected screen.
-::testing::AssertionResult shows_exactly(const emulator::session& s, const expected_screen& e) {
-  for (int row = 0; row < 25; ++row) {
-    if (screen_row(s, row) != e.rows[static_cast<std::size_t>(row)])
-      return ::testing::AssertionFailure() << "row " << row + 1 << ": \"" << screen_row(s, row) << "\" for \""
-                                           << e.rows[static_cast<std::size_t>(row)] << "\"";
+// Every character and colour of the emulator against the expected screen,
+// whose rows first_row + 1 to first_row + rows the terminal shows from its top.
+::testing::AssertionResult shows_exactly(const emulator::session& s, const expected_screen& e, int first_row = 0,
+                                         int rows = 25) {
+  for (int row = 0; row < rows; ++row) {
+    const std::string& want = e.rows[static_cast<std::size_t>(first_row + row)];
+    if (screen_row(s, row) != want)
+      return ::testing::AssertionFailure() << "terminal row " << row + 1 << ": \"" << screen_row(s, row) << "\" for \""
+                                           << want << "\"";
     for (int column = 0; column < 80; ++column) {
-      int attribute = e.attributes[static_cast<std::size_t>(row * 80 + column)];
+      int attribute = e.attributes[static_cast<std::size_t>((first_row + row) * 80 + column)];
       if (s.screen.colour(row, column, false) != platform::ega_palette[attribute & 15] ||
           s.screen.colour(row, column, true) != platform::ega_palette[(attribute >> 4) & 7])
-        return ::testing::AssertionFailure() << "colours at row " << row + 1 << ", column " << column + 1;
+        return ::testing::AssertionFailure() << "colours at terminal row " << row + 1 << ", column " << column + 1;
     }
   }
   return ::testing::AssertionSuccess();
@@ -321,6 +325,40 @@ TEST_F(ProgramInTerminal, BytesThatAreNoKeyAreDroppedWithoutEffect) {
   EXPECT_TRUE(s->wait_until([&] { return shows_exactly(*s, typed); })) << shows_exactly(*s, typed).message();
 }
 
+// Editing keys over a slow or bursty link: the bytes of a key arrive in any
+// number of reads, each within the wait after the one before it.
+TEST_F(ProgramInTerminal, EditingKeysSurviveASlowLinkAndBurstsThatCutTheirSequences) {
+  const std::string bytes = "1cos(x)+2\x1b[D3\x1b[1;5D\x1b[2~2*\x1b[H\x1b[3~\x1b[3~\x1b[3~sin\x1b[F\x7f" "4\r";
+  expected_screen typed = screen_after("1cos(x)+2<Left>3<C-Left><Ins>2*<Home><Del><Del><Del>sin<End><BS>4<Enter>");
+  ASSERT_NE(typed.rows[5].find("1) sin(x)+2*4 "), std::string::npos) << typed.rows[5];
+  struct pacing {
+    std::string name;
+    std::vector<std::string> pieces;
+    std::vector<int> gaps_ms;
+  };
+  std::vector<pacing> pacings;
+  pacing bytewise{"a byte every 50 ms", {}, {50}};
+  for (char b : bytes) bytewise.pieces.emplace_back(1, b);
+  pacings.push_back(bytewise);
+  std::mt19937 random(20270103);
+  for (int run = 0; run < 3; ++run) {
+    pacing bursts{"bursts, cut at random " + std::to_string(run + 1), {}, {}};
+    for (std::size_t at = 0; at < bytes.size();) {
+      std::size_t length = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+      bursts.pieces.push_back(bytes.substr(at, length));
+      bursts.gaps_ms.push_back(std::uniform_int_distribution<int>(0, 90)(random));
+      at += length;
+    }
+    pacings.push_back(bursts);
+  }
+  for (const pacing& p : pacings) {
+    SCOPED_TRACE(p.name);
+    start(environment("xterm-256color", "truecolor"));
+    s->type_paced(p.pieces, p.gaps_ms);
+    EXPECT_TRUE(s->wait_until([&] { return shows_exactly(*s, typed); })) << shows_exactly(*s, typed).message();
+  }
+}
+
 TEST_F(ProgramInTerminal, BreakKeysAreKeystrokesNotSignals) {
   start(environment("xterm"));
   s->type("\x03\x1a\x1c");  // Ctrl-C, Ctrl-Z, Ctrl-\ (the menu ignores them)
@@ -343,7 +381,7 @@ TEST_F(ProgramInTerminal, SmallWindowShowsTheNeededSizeAndTheScreenComesBackUnch
   s->settle();
   for (int row = 0; row < 20; ++row) {
     std::string text = s->screen.row_text(row);
-    if (text.find("80 x 25") != std::string::npos) break;
+    if (text.find("80 x 24") != std::string::npos) break;
     ASSERT_LT(row, 19) << "the notice does not name the size needed";
   }
   s->resize(25, 80);
@@ -488,15 +526,16 @@ TEST_P(FirstFrame, IsRightWithoutAResize) {
         << all_text(s, c.rows);
     s.settle();
     std::string text = all_text(s, c.rows);
-    EXPECT_NE(text.find("80 x 25"), std::string::npos) << "the size needed\n" << text;
+    EXPECT_NE(text.find("80 x 24"), std::string::npos) << "the size needed\n" << text;
     EXPECT_NE(text.find(size), std::string::npos) << "the size there is\n" << text;
     EXPECT_NE(text.find("Ctrl-C"), std::string::npos) << "how to quit\n" << text;
     EXPECT_EQ(s.output.find("V E R T O L A N"), std::string::npos) << "the screen was drawn into " << size;
     EXPECT_TRUE(black_around_screen(s, c.rows, c.columns, true));
   } else {
-    ASSERT_TRUE(s.wait_until([&] { return shows_main_screen(s, expected); })) << all_text(s, c.rows);
+    int rows = std::min(c.rows, 25);  // 24 rows show rows 1 to 24 of the main screen
+    ASSERT_TRUE(s.wait_until([&] { return shows_exactly(s, expected, 0, rows); })) << all_text(s, c.rows);
     s.settle();
-    EXPECT_TRUE(shows_exactly(s, expected));
+    EXPECT_TRUE(shows_exactly(s, expected, 0, rows));
     EXPECT_EQ(s.output.find("Ikkuna"), std::string::npos) << "a notice in " << size;
     EXPECT_TRUE(black_around_screen(s, c.rows, c.columns));
     for (int row = 0; row < c.rows; ++row)
@@ -511,9 +550,12 @@ TEST_P(FirstFrame, IsRightWithoutAResize) {
 }
 
 const first_frame_case first_frame_cases[] = {
-    {"default_xterm_80x24", 24, 80, 0, 0, true},
+    {"default_xterm_80x24", 24, 80, 0, 0, false},
+    {"wide_120x24", 24, 120, 0, 0, false},
+    {"short_80x23", 23, 80, 0, 0, true},
     {"pane_60x20", 20, 60, 480, 320, true},
     {"narrow_79x25", 25, 79, 0, 0, true},
+    {"narrow_79x24", 24, 79, 0, 0, true},
     {"exact_80x25", 25, 80, 640, 400, false},
     {"xterm_100x40", 40, 100, 604, 524, false},
     {"large_200x60", 60, 200, 1800, 1200, false},
@@ -524,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FirstFrame, testing::ValuesIn(first_frame_cases)
 
 TEST(SizeNoticeInTerminal, DropsTheKeysTypedAndCtrlCQuits) {
   expected_screen expected = main_screen();
-  emulator::session s({VERTOLAN_BINARY}, environment("xterm-256color", "truecolor"), 24, 80,
+  emulator::session s({VERTOLAN_BINARY}, environment("xterm-256color", "truecolor"), 23, 80,
                       "prompt$ before\r\n");
   ASSERT_TRUE(s.wait_until([&] { return s.screen.row_text(0).find("Ikkuna on liian pieni") == 0; }));
   s.settle();
@@ -534,7 +576,7 @@ TEST(SizeNoticeInTerminal, DropsTheKeysTypedAndCtrlCQuits) {
   ASSERT_TRUE(s.wait_until([&] { return shows_main_screen(s, expected); }));
   s.settle();
   EXPECT_TRUE(shows_exactly(s, expected)) << "the keys under the notice changed the screen";
-  s.resize(24, 80);
+  s.resize(23, 80);
   ASSERT_TRUE(s.wait_until([&] { return s.screen.row_text(0).find("Ikkuna on liian pieni") == 0; }));
   s.settle();
   s.type("\x03");
@@ -547,6 +589,92 @@ TEST(SizeNoticeInTerminal, DropsTheKeysTypedAndCtrlCQuits) {
   termios now = s.modes_now();
   EXPECT_EQ(now.c_lflag, s.modes_before.c_lflag);
   EXPECT_EQ(now.c_iflag, s.modes_before.c_iflag);
+}
+
+// ---------------------------------------------------------------- One row short
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// An 80 x 24 terminal that takes the request to grow: the whole screen from
+// the first frame on, and 24 rows again at the end, however it ends.
+TEST(OneRowShort, TerminalThatGrowsShowsTheWholeScreenAndGetsItsSizeBack) {
+  expected_screen expected = main_screen();
+  for (int signal_number : {0, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number == 0 ? "P" : strsignal(signal_number));
+    emulator::session s({VERTOLAN_BINARY}, environment("xterm-256color", "truecolor"), 24, 80, "prompt$ before\r\n");
+    s.honours_resize = true;
+    ASSERT_TRUE(s.wait_until([&] { return s.screen.rows() == 25 && shows_exactly(s, expected); }))
+        << all_text(s, s.screen.rows());
+    s.settle();
+    EXPECT_EQ(occurrences(s.output, "V E R T O L A N"), 1u) << "a frame of 24 rows came first";
+    if (signal_number == 0)
+      s.type("p");
+    else
+      s.signal(signal_number);
+    s.wait_exit();
+    EXPECT_EQ(s.screen.rows(), 24) << "the user's size is not back";
+    EXPECT_FALSE(s.screen.altscreen);
+    EXPECT_EQ(s.screen.row_text(0).substr(0, 14), "prompt$ before");
+  }
+}
+
+// A stop gives the terminal back at the size the program made it: the
+// user's size comes back only at the end.
+TEST(OneRowShort, GrownTerminalWhoseUserChoseAnotherSizeKeepsIt) {
+  emulator::session s({VERTOLAN_BINARY}, environment("xterm-256color", "truecolor"), 24, 80);
+  s.honours_resize = true;
+  ASSERT_TRUE(s.wait_until([&] { return s.screen.rows() == 25; }));
+  s.settle();
+  s.resize(30, 100);  // the user's own choice afterwards
+  s.settle();
+  s.type("p");
+  s.wait_exit();
+  EXPECT_EQ(s.screen.rows(), 30);
+  EXPECT_EQ(s.output.find("\x1b[8;24;80t"), std::string::npos) << "the program shrank the user's window";
+}
+
+// An 80 x 24 terminal that stays so (tmux, xterm by default, a console):
+// rows 1 to 24, or rows 2 to 25 while value calculation uses the last row.
+TEST(OneRowShort, TerminalThatStaysShowsTheRowsInUse) {
+  auto values = [](int count) {
+    std::string script = "1x^2<Enter>L1";
+    for (int i = 1; i <= count; ++i) script += std::to_string(i) + "<Enter>";
+    return script;
+  };
+  expected_cursor on_row_24{}, on_row_25{}, scrolled{};
+  expected_screen five = screen_after(values(5), &on_row_24), six = screen_after(values(6), &on_row_25);
+  expected_screen nine = screen_after(values(9), &scrolled), back = screen_after(values(9) + "<Enter>");
+  ASSERT_EQ(on_row_24.row, 23) << "the prompt of the sixth value on row 24";
+  ASSERT_EQ(on_row_25.row, 24) << "the prompt of the seventh value on row 25";
+  emulator::session s({VERTOLAN_BINARY}, environment("xterm-256color", "truecolor"), 24, 80);
+  ASSERT_TRUE(s.wait_until([&] { return shows_exactly(s, main_screen(), 0, 24); })) << all_text(s, 24);
+  EXPECT_NE(s.output.find("\x1b[8;25;80t"), std::string::npos) << "the terminal was not asked to grow";
+  s.type("1x^2\rL1");
+  for (int i = 1; i <= 5; ++i) s.type(std::to_string(i) + "\r");
+  EXPECT_TRUE(s.wait_until([&] { return shows_exactly(s, five, 0, 24); })) << shows_exactly(s, five, 0, 24).message();
+  s.settle();
+  EXPECT_TRUE(s.screen.cursor_visible);
+  EXPECT_EQ(s.screen.cursor().row, 23);
+  s.type("6\r");
+  EXPECT_TRUE(s.wait_until([&] { return shows_exactly(s, six, 1, 24); })) << shows_exactly(s, six, 1, 24).message();
+  s.settle();
+  EXPECT_TRUE(s.screen.cursor_visible);
+  EXPECT_EQ(s.screen.cursor().row, 23) << "the cursor on row 25, the terminal's last";
+  EXPECT_EQ(s.screen.cursor().col, on_row_25.column);
+  s.type("7\r8\r9\r");
+  EXPECT_TRUE(s.wait_until([&] { return shows_exactly(s, nine, 1, 24); })) << shows_exactly(s, nine, 1, 24).message();
+  s.type("\r");
+  EXPECT_TRUE(s.wait_until([&] { return shows_exactly(s, back, 0, 24); })) << shows_exactly(s, back, 0, 24).message();
+  s.settle();
+  EXPECT_FALSE(s.screen.cursor_visible);
+  s.type("p");
+  int status = s.wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

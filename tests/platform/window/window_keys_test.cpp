@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "platform/window/window_backend.h"
 #include "support/test_host.h"
 
@@ -124,35 +124,6 @@ TEST(WindowKeyPress, EachNamedKeyIsTheKeyOfItsName) {
   }
 }
 
-TEST(WindowText, CharactersBecomeCodePageKeys) {
-  struct case_t {
-    const char* text;
-    std::vector<int> keys;
-  };
-  const case_t cases[] = {
-      {"a", {0x1E61}},
-      {"A", {0x1E41}},
-      {"(", {0x0A28}},
-      {"^", {0x075E}},
-      {"ä", {0x2884}},          // from any layout: the Finnish key's code
-      {"ö", {0x2794}},
-      {"Ä", {0x288E}},
-      {"é", {0x0082}},          // no key of its own on the PC: code only
-      {"x²", {0x2D78, 0x00FD}},
-      {"€", {}},                // no code page 437 form: dropped
-      {"a€b", {0x1E61, 0x3062}},
-      {"☺", {}},                // the glyph of byte 1 is no Ctrl-A
-      {"♪", {}},                // nor that of 13 an Enter
-      {"⌂", {}},
-      {"", {}},
-  };
-  for (const case_t& c : cases) {
-    std::vector<int> keys;
-    keys_of_text(c.text, keys);
-    EXPECT_EQ(keys, c.keys) << c.text;
-  }
-}
-
 TEST(WindowCommand, FullscreenAndPasteAreTheWindows) {
   struct case_t {
     const char* name;
@@ -175,36 +146,6 @@ TEST(WindowCommand, FullscreenAndPasteAreTheWindows) {
   };
   for (const case_t& c : cases)
     EXPECT_EQ(command_of_press(keysym(c.position, c.sym, c.mod)), c.command) << c.name;
-}
-
-TEST(WindowPaste, PrintableTextWithLineBreaksAsEnter) {
-  struct case_t {
-    const char* text;
-    std::vector<int> keys;
-  };
-  const case_t cases[] = {
-      {"x\n", {0x2D78, KEY_ENTER}},
-      {"x\r\ny", {0x2D78, KEY_ENTER, 0x1579}},   // CR LF is one break
-      {"x\ry", {0x2D78, KEY_ENTER, 0x1579}},
-      {"\n\n", {KEY_ENTER, KEY_ENTER}},          // an empty line is a key of its own
-      {"a\tb\x1b\x08" "c", {0x1E61, 0x3062, 0x2E63}},  // no Tab, Esc or Backspace from a paste
-      {"ä€x", {0x2884, 0x2D78}},
-      {"", {}},
-  };
-  for (const case_t& c : cases) {
-    std::vector<int> keys;
-    keys_of_paste(c.text, keys);
-    EXPECT_EQ(keys, c.keys) << c.text;
-  }
-}
-
-TEST(WindowPaste, AtMostTheFirst4096Characters) {
-  std::string text(MAX_PASTED_CHARACTERS - 1, 'x');
-  text += "ä\nyyy";  // the 4096th character is ä; the break and the rest are beyond
-  std::vector<int> keys;
-  keys_of_paste(text.c_str(), keys);
-  ASSERT_EQ(keys.size(), MAX_PASTED_CHARACTERS);
-  EXPECT_EQ(keys.back(), 0x2884);
 }
 
 // ---------------------------------------------------------------- The backend

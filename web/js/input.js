@@ -1,0 +1,197 @@
+// The program's keys from the page: keyboard events on the canvas, text from
+// a paste, a soft keyboard, an input method or dictation, and the key bar of
+// a touch screen. Keys typed while the program is busy wait in a queue.
+import { becomeTouch, isTouch } from "./layout.js";
+import { showNotice } from "./notes.js";
+import { liveProgram } from "./program.js";
+import { graphShowing } from "./reader.js";
+
+const KEY_TEXT_BYTES = 64;  // the program's buffer for a key's text
+const PASTE_LIMIT = 4096;   // characters of one paste
+
+const canvas = document.getElementById("screen");
+const frame = document.getElementById("frame");
+const typing = document.getElementById("typing");
+const keybar = document.getElementById("keybar");
+let keys = [];         // typed while the program was busy, or pasted
+let giveKey = null;    // resolves the program's wait for a key
+let waiting = false;   // the program waits for a key and none is queued
+
+// The program's wait for its next key.
+export function nextKey() {
+  if (keys.length > 0) return Promise.resolve(keys.shift());
+  waiting = true;
+  return new Promise((resolve) => { giveKey = resolve; });
+}
+
+// A key typed already, or -1.
+export function queuedKey() {
+  return keys.length > 0 ? keys.shift() : -1;
+}
+
+export function isWaiting() {
+  return waiting;
+}
+
+// Forgets the keys of a program that has ended or been replaced.
+export function dropKeys() {
+  keys = [];
+  giveKey = null;
+  waiting = false;
+}
+
+function handOver(key) {
+  if (giveKey !== null) {
+    const give = giveKey;
+    giveKey = null;
+    waiting = false;
+    give(key);
+  } else {
+    keys.push(key);
+  }
+}
+
+// The bioskey value of a KeyboardEvent key text ("a", "Enter", "ArrowLeft")
+// with its modifiers, and whether it is on the numeric keypad, as the
+// program maps it, or -1 for none.
+function keyValue(program, text, ctrl, alt, meta, shift, keypad) {
+  program.stringToUTF8(text, program._vertolan_key_text(), KEY_TEXT_BYTES);
+  return program._vertolan_bioskey(ctrl ? 1 : 0, alt ? 1 : 0, meta ? 1 : 0, shift ? 1 : 0, keypad ? 1 : 0);
+}
+
+// The keyboard's focus: the canvas, or on a touch screen the field that a
+// soft keyboard types into.
+export function focusTyping() {
+  (isTouch() ? typing : canvas).focus({ preventScroll: true });
+}
+
+function typeNamedKey(name, ctrl) {
+  const program = liveProgram();
+  if (program === null) return;
+  const key = keyValue(program, name, ctrl, false, false, false, false);
+  if (key >= 0) handOver(key);
+}
+
+function onKeyDown(event) {
+  const program = liveProgram();
+  if (program === null || event.isComposing) return;
+  // A soft keyboard's keys come as text, through the typing field's input.
+  if (event.key === "Unidentified" || event.key === "Process" || event.keyCode === 229) return;
+  // Tab and Shift-Tab move the focus, as on any page: the program has no use for them.
+  if (event.key === "Tab" && !event.ctrlKey && !event.altKey && !event.metaKey) return;
+  // Ctrl-V is the browser's paste, which types the text (the program has no use for Ctrl-V).
+  if ((event.ctrlKey || event.metaKey) && !event.altKey && (event.key === "v" || event.key === "V")) return;
+  const altGraph = event.getModifierState && event.getModifierState("AltGraph");
+  const key = keyValue(program, event.key, event.ctrlKey && !altGraph, event.altKey && !altGraph, event.metaKey,
+                       event.shiftKey, event.location === KeyboardEvent.DOM_KEY_LOCATION_NUMPAD);
+  if (key < 0) return;  // not the program's: the browser's own
+  event.preventDefault();
+  handOver(key);
+}
+canvas.addEventListener("keydown", onKeyDown);
+typing.addEventListener("keydown", onKeyDown);
+
+// Text from outside (a paste, a soft keyboard, an IME, dictation) typed as
+// keys: a line break as Enter, characters the program cannot type left
+// out; at most limit characters. Returns how many were left out.
+function typeText(text, limit) {
+  const program = liveProgram();
+  if (program === null) return 0;
+  const characters = Array.from(String(text).replace(/\r\n?/g, "\n"));
+  let left = Math.max(0, characters.length - limit);
+  for (const c of characters.slice(0, limit)) {
+    const key = c === "\n" ? keyValue(program, "Enter", false, false, false, false, false)
+                           : /[\p{Cc}\p{Cf}]/u.test(c) ? -1 : keyValue(program, c, false, false, false, false, false);
+    if (key >= 0) handOver(key);
+    else left += 1;
+  }
+  return left;
+}
+
+function typeSoftText(text) {
+  const left = typeText(text, Infinity);
+  if (left > 0) showNotice(`Left out: ${left} character${left > 1 ? "s" : ""} that VERTOLAN's character set lacks.`);
+}
+
+function lengthOfPaste(text) {
+  return Array.from(text.replace(/\r\n?/g, "\n")).length;
+}
+
+document.addEventListener("paste", (event) => {
+  if (liveProgram() === null) return;
+  event.preventDefault();
+  const text = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
+  const total = lengthOfPaste(text);
+  const left = typeText(text, PASTE_LIMIT);
+  if (left > 0)
+    showNotice(`Pasted ${total - left} of ${total} characters: ` +
+               (total > PASTE_LIMIT ? `at most ${PASTE_LIMIT} are typed, and ` : "") +
+               "control characters and characters that VERTOLAN's character set lacks are left out.");
+  focusTyping();
+});
+
+// The hidden field holds the focus on a touch screen: whatever a soft
+// keyboard, an IME or dictation puts in it is typed and taken out again.
+typing.addEventListener("beforeinput", (event) => {
+  if (event.isComposing) return;
+  const kind = event.inputType;
+  if (kind === "insertText" && event.data) {
+    event.preventDefault();
+    typeSoftText(event.data);
+  } else if (kind === "insertLineBreak" || kind === "insertParagraph") {
+    event.preventDefault();
+    typeNamedKey("Enter", false);
+  } else if (kind === "deleteContentBackward") {
+    event.preventDefault();
+    typeNamedKey("Backspace", false);
+  } else if (kind === "deleteContentForward") {
+    event.preventDefault();
+    typeNamedKey("Delete", false);
+  } else if (kind === "insertFromPaste" || kind === "insertFromDrop") {
+    event.preventDefault();  // the paste event types it
+  }
+});
+typing.addEventListener("compositionend", (event) => {
+  typing.value = "";
+  typeSoftText(event.data || "");
+});
+typing.addEventListener("input", (event) => {
+  if (event.isComposing || typing.value === "") return;
+  const text = typing.value;
+  typing.value = "";
+  typeSoftText(text);
+});
+
+// The key bar: real buttons that never take the focus from the typing.
+function keepFocus(event) { event.preventDefault(); }
+for (const button of keybar.querySelectorAll("button")) {
+  button.addEventListener("pointerdown", keepFocus);
+  button.addEventListener("mousedown", keepFocus);
+  button.addEventListener("click", () => {
+    if (button.id === "keys-fold") return;  // the layout's
+    if (button.id === "keyboard") typing.focus({ preventScroll: true });
+    else typeNamedKey(button.dataset.key, button.dataset.ctrl === "1");
+  });
+}
+
+if ((window.matchMedia && window.matchMedia("(pointer: coarse)").matches) || navigator.maxTouchPoints > 0)
+  becomeTouch();
+window.addEventListener("touchstart", becomeTouch, { passive: true, capture: true });
+
+// A tap on the picture raises the soft keyboard; on the graph it is a key,
+// which goes back to the text screen.
+frame.addEventListener("click", (event) => {
+  if (event.pointerType !== "touch" && event.pointerType !== "pen") return;
+  if (graphShowing()) typeNamedKey("Escape", false);
+  typing.focus({ preventScroll: true });
+});
+
+// A tap or click anywhere but on a control gives the keys back to the
+// program; the guide's folds fold without taking the focus.
+const CONTROLS = "a[href], button, select, input, textarea:not(#typing)";
+document.addEventListener("click", (event) => {
+  if (event.target instanceof Element && event.target.closest(CONTROLS)) return;
+  focusTyping();
+});
+for (const summary of document.querySelectorAll("#panel summary"))
+  summary.addEventListener("mousedown", (event) => event.preventDefault());

@@ -1,0 +1,130 @@
+// The page's side of the browser host and its life cycle: the program calls
+// in through Module.vertolanPage; each start of the program is a fresh
+// instance of the module (createVertolan, from vertolan.js), for the page's
+// load, a link typed into the address bar, back and forward, Start again.
+import { dropKeys, focusTyping, isWaiting, nextKey, queuedKey } from "./input.js";
+import { layout } from "./layout.js";
+import { addressScript, clearLinkNote, linkHref, setLink, stateScript } from "./link.js";
+import { clearNotice, showNotice, visible } from "./notes.js";
+import { registerServiceWorker } from "./offline.js";
+import { showPhases, stopBlinking } from "./picture.js";
+import { programEnded, programGone, programStarted } from "./program.js";
+import { resetReader, showGraph, showText } from "./reader.js";
+import "./save.js";
+
+const ended = document.getElementById("ended");
+let generation = 0;  // of the program's starts: calls from an older one are ignored
+
+const page = {
+  firstShown: null,  // performance.now() when the first screen was shown
+  firstWait: null,   // performance.now() when the program first waited for a key: a link typed
+
+  // The program waits for a key and none is queued.
+  get waiting() { return isWaiting(); },
+
+  show(lit, dark, width, height, first, count, blink) {
+    if (showPhases(lit, dark, width, height, first, count, blink)) layout();
+    if (page.firstShown === null) page.firstShown = performance.now();
+  },
+
+  nextKey() {
+    const key = nextKey();
+    if (page.firstWait === null && isWaiting()) page.firstWait = performance.now();
+    return key;
+  },
+
+  queuedKey,
+
+  // Resolves once the browser has had a turn: painted, handled its events.
+  pause() {
+    return new Promise((resolve) => setTimeout(resolve, 0));
+  },
+
+  screenText(text, graphics) {
+    if (graphics) showGraph(stateScript());
+    else showText(text.split("\n"));
+  },
+
+  setLink,
+  linkScript: addressScript,
+  notice: showNotice,
+
+  ended(code, message) {
+    programEnded();
+    stopBlinking();
+    dropKeys();
+    document.getElementById("ended-text").textContent = "VERTOLAN has ended." +
+      (message !== "" ? " " + visible(message) : "") + (code !== 0 ? ` (exit code ${code})` : "");
+    ended.hidden = false;
+    document.documentElement.classList.add("ended");  // no key bar: no keys to take
+    layout();
+    document.getElementById("restart").focus();
+  },
+};
+
+// The page as one start of the program sees it: once a newer start has
+// begun, the older one's calls do nothing and its wait never ends.
+function pageFor(start) {
+  const view = {};
+  for (const name of Object.keys(page)) {
+    if (typeof page[name] !== "function") continue;
+    view[name] = (...args) => {
+      if (start === generation) return page[name](...args);
+      return name === "nextKey" || name === "pause" ? new Promise(() => {}) : null;
+    };
+  }
+  return view;
+}
+
+// Starts the program afresh: it types the address bar's #keys= link.
+function startProgram() {
+  generation += 1;
+  const start = generation;
+  programGone();
+  dropKeys();
+  stopBlinking();
+  ended.hidden = true;
+  document.documentElement.classList.remove("ended");
+  clearNotice();
+  clearLinkNote();
+  resetReader();
+  const module = {
+    vertolanPage: pageFor(start),
+    onRuntimeInitialized() {
+      if (start !== generation) return;
+      programStarted(module);
+      window.Module = module;  // the running program, for a curious console
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => { if (start === generation) showNotice("The program stopped: " + what); },
+  };
+  createVertolan(module).catch((error) => showNotice("The program did not load: " + error));
+  layout();
+  focusTyping();
+}
+
+window.addEventListener("hashchange", startProgram);
+document.getElementById("restart").addEventListener("click", () => {
+  history.replaceState(null, "", linkHref());
+  startProgram();
+});
+document.getElementById("restart-empty").addEventListener("click", () => {
+  history.replaceState(null, "", location.href.split("#")[0]);
+  startProgram();
+});
+
+window.vertolanPage = page;  // for a curious console
+layout();
+if (location.protocol === "file:") {
+  // The note written into the page for a page whose scripts cannot load.
+  document.getElementById("notice").hidden = false;
+  layout();
+} else {
+  registerServiceWorker();
+  const loader = document.createElement("script");
+  loader.src = "vertolan.js";
+  loader.onload = startProgram;
+  loader.onerror = () => showNotice("The program did not load: vertolan.js is missing or unreachable.");
+  document.body.appendChild(loader);
+}
