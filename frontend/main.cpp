@@ -6,8 +6,10 @@
 #include "formula/evaluate.h"
 #include "frontend/menu.h"
 #include "frontend/state_script.h"
+#include "graph/curve_sound.h"
 #include "platform/host.h"
 #include "platform/program_exit.h"
+#include "platform/sound_link.h"
 #include "platform/state_link.h"
 
 // Where even the exception of a failed allocation finds no memory, the
@@ -26,6 +28,7 @@ void end_for_memory_or_abort() {
 int main(int argc, char** argv) {
   std::set_terminate(end_for_memory_or_abort);
   platform::register_state_script(script_recreating_state);
+  platform::register_graph_sound(sound_of_graph);
   // The program's own allocations report failure by their results (formula
   // entry shows "Liian vähän muistia."); what the standard library throws
   // for the host (options, the key script, the screens' buffers) ends the

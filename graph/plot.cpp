@@ -22,6 +22,8 @@ struct pen {
   int colour;  // the slot's colour, for the lone first pixel of a run
 };
 
+int state_of_row(int row) { return row < 0 ? PEN_ABOVE : row > max_y ? PEN_BELOW : PEN_INSIDE; }
+
 bool joins(int state, int row) {
   return state == PEN_INSIDE || (state == PEN_BELOW && row > 0) ||
          (state == PEN_ABOVE && row < max_y);
@@ -38,7 +40,7 @@ void pen_step(pen& p, int column, int row) {
   } else {
     bgi::moveto(column, row);
   }
-  p.state = row < 0 ? PEN_ABOVE : row > max_y ? PEN_BELOW : PEN_INSIDE;
+  p.state = state_of_row(row);
 }
 
 // ---------------------------------------------------------------- Curves
@@ -98,6 +100,10 @@ void redraw_from_cache(const function_slot& slot, pen& p) {
 }
 
 }  // namespace
+
+bool rows_joined(int from_row, int to_row) { return joins(state_of_row(from_row), to_row); }
+
+void sample_rows(const expr_node* tree, std::int16_t* rows) { sample_columns(tree, rows); }
 
 void draw_curves() {
   for (int n = 0; n < SLOT_COUNT; ++n) {

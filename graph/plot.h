@@ -4,12 +4,24 @@
 
 #include <cstdint>
 
+#include "formula/tokens.h"
+
 enum pen_state : int {
   PEN_NONE = 0,    // no previous point
   PEN_INSIDE = 1,  // previous point on the screen
   PEN_ABOVE = 2,   // previous point above the top edge
   PEN_BELOW = 3,   // previous point below the bottom edge
 };
+
+// Whether the pen joins a point at row from_row to the next column's point at
+// row to_row: always from a point on the screen, never from beyond one edge to
+// the opposite edge or beyond it (a pole shows no line across the screen).
+bool rows_joined(int from_row, int to_row);
+
+// The rows of a fresh pass (columns 0 to max_x, at most CACHE_COLUMNS of
+// them) written to rows, NO_POINT where a column has none; draws nothing and
+// leaves undefined_flag clear.
+void sample_rows(const expr_node* tree, std::int16_t* rows);
 
 // Draws the curves of slots 1 to 7 over the graphics screen: fresh (column 0
 // to max_x, filling column_cache) where recompute is 1, else from column_cache

@@ -29,6 +29,10 @@ constexpr option_help options[] = {
                       "then the keyboard takes over"},
     {"--type-file=FILE", "the same, the keys from FILE"},
     {"--scale=N", ".png snapshots N times as large (1 to 8, default 1)"},
+    {"--lang=LANG", "the language of the texts: fi (default, the original),\n"
+                    "en or sv"},
+    {"--sound", "in the window: play the curves as sound each time the\n"
+                "graph shows"},
     {"--help", "display this help and exit"},
     {"--version", "output version information and exit"},
 };

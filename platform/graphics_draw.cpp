@@ -202,9 +202,10 @@ std::int64_t text_top(std::int64_t y) {
   return y;
 }
 
-// One character, drawn only when its whole cell is on the screen.
-void draw_glyph(const surface& s, std::int64_t left, std::int64_t top, unsigned char c) {
-  if (!on_screen(s, left, top) || !on_screen(s, left + GLYPH_SIZE - 1, top + GLYPH_SIZE - 1)) return;
+// One character, drawn only when its whole cell is on the screen; false
+// where it is not drawn.
+bool draw_glyph(const surface& s, std::int64_t left, std::int64_t top, unsigned char c) {
+  if (!on_screen(s, left, top) || !on_screen(s, left + GLYPH_SIZE - 1, top + GLYPH_SIZE - 1)) return false;
   const std::uint8_t* rows = platform::font_glyph(c);
   auto colour = static_cast<std::uint8_t>(state.colour);
   for (int r = 0; r < GLYPH_SIZE; ++r) {
@@ -212,6 +213,7 @@ void draw_glyph(const surface& s, std::int64_t left, std::int64_t top, unsigned 
     for (int column = 0; column < GLYPH_SIZE; ++column)
       if ((rows[r] & (0x80 >> column)) != 0) out[column] = colour;
   }
+  return true;
 }
 
 }  // namespace
@@ -231,6 +233,7 @@ namespace bgi {
 void cleardevice() {
   std::vector<std::uint8_t>& pixels = platform::framebuffer().pixels;
   std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
+  platform::framebuffer().texts.clear();
   state.x = 0;
   state.y = 0;
 }
@@ -283,8 +286,18 @@ void outtextxy(int x, int y, const char* text) {
   std::int64_t length = text_length(text);
   if (s.pixels == nullptr || length == 0) return;
   std::int64_t left = text_left(x, GLYPH_SIZE * length), top = text_top(y);
-  for (std::int64_t k = 0; k < length; ++k)
-    draw_glyph(s, left + GLYPH_SIZE * k, top, static_cast<unsigned char>(text[k]));
+  platform::graph_text drawn;
+  for (std::int64_t k = 0; k < length; ++k) {
+    std::int64_t glyph_left = left + GLYPH_SIZE * k;
+    if (!draw_glyph(s, glyph_left, top, static_cast<unsigned char>(text[k]))) continue;
+    if (drawn.text.empty()) drawn.left = static_cast<int>(glyph_left);  // on the screen: within int
+    drawn.text += text[k];
+  }
+  if (drawn.text.empty()) return;
+  drawn.top = static_cast<int>(top);
+  drawn.colour = static_cast<std::uint8_t>(state.colour);
+  drawn.justification = state.horizontal;
+  platform::framebuffer().texts.push_back(std::move(drawn));
 }
 
 int textwidth(const char* text) {

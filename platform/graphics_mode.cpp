@@ -56,6 +56,7 @@ static bool set_size_for(int driver) {
   try {
     platform::frame.pixels.assign(
         static_cast<std::size_t>(platform::frame.width) * platform::frame.height, 0);
+    platform::frame.texts.clear();
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -90,6 +91,7 @@ void setgraphmode(int) {
   if (!initialised) return;
   platform::frame.graphics_showing = true;
   std::fill(platform::frame.pixels.begin(), platform::frame.pixels.end(), 0);
+  platform::frame.texts.clear();
   platform::reset_drawing_state();
 }
 

@@ -18,6 +18,7 @@ struct host_options {
   key_script script;                  // the parsed script of a headless run
   std::vector<std::uint16_t> typed;   // keys typed first in the terminal or window (--type)
   int png_scale = 1;                  // .png snapshots this many times as large
+  bool sound = false;                 // the window plays the curves each time the graph shows
 };
 
 }  // namespace platform

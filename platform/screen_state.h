@@ -20,10 +20,20 @@ struct text_screen_state {
   int cursor_start, cursor_end;          // cursor shape; start bit 0x20 hides it
 };
 
+// A text the graphics kit drew (outtextxy), kept for hosts that show the
+// graphics screen in character cells and draw its texts as text there.
+struct graph_text {
+  int left = 0, top = 0;                 // the first character's top-left pixel
+  std::string text;                      // the characters drawn, 8 x 8 pixels each, side by side
+  std::uint8_t colour = 15;
+  int justification = 0;                 // horizontal: 0 left, 1 centre, 2 right
+};
+
 struct framebuffer_state {
   int width = 640, height = 480;         // of the graphics mode
   std::vector<std::uint8_t> pixels;      // colour 0..15, rows from the top
   bool graphics_showing = false;         // graphics mode in force (text hidden)
+  std::vector<graph_text> texts;         // drawn since the pixels were last cleared, in order
 };
 
 text_screen_state& text_screen();

@@ -12,6 +12,8 @@
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/picture/snapshot_png.h"
+#include "platform/sound_link.h"
+#include "platform/wav_file.h"
 
 namespace platform {
 
@@ -56,6 +58,10 @@ class headless_backend final : public backend {
     for (; next_snapshot_ < snapshots.size() && snapshots[next_snapshot_].before_key <= next_key_;
          ++next_snapshot_) {
       std::string path(script_.path_of(snapshots[next_snapshot_]));
+      if (shows_graph_only(path) && !framebuffer().graphics_showing) {
+        report_error("cannot write snapshot " + path + ": " + GRAPH_ONLY_REASON);
+        exit_program(EXIT_SNAPSHOT_FAILED);
+      }
       if (!write_snapshot(path, png_scale_)) {
         const int error = errno;  // before the message's allocations
         report_error("cannot write snapshot " + path + ": " + std::strerror(error));
@@ -73,6 +79,8 @@ class headless_backend final : public backend {
 
 }  // namespace
 
+bool shows_graph_only(const std::string& path) { return ends_with(path, ".wav"); }
+
 bool write_snapshot(const std::string& path, int png_scale) {
   try {
     if (ends_with(path, ".cells")) {
@@ -80,6 +88,10 @@ bool write_snapshot(const std::string& path, int png_scale) {
       return write_file(path, {cells.begin(), cells.end()});
     }
     if (ends_with(path, ".txt")) return write_file(path, text_snapshot());
+    if (ends_with(path, ".wav")) {
+      const graph_sound sound = current_graph_sound();
+      return write_file(path, wav_file(sound.samples, sound.rate));
+    }
     if (png_scale < MIN_PICTURE_SCALE || png_scale > MAX_PICTURE_SCALE) {
       errno = EINVAL;
       return false;

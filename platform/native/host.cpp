@@ -21,6 +21,7 @@
 #include "platform/screen_state.h"
 #include "platform/picture/snapshot_png.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/texts.h"
 #if VERTOLAN_HAS_WINDOW
 #include "platform/window/window_backend.h"
 #endif
@@ -165,6 +166,9 @@ void check_exclusions(const host_options& options, const script_source& keys, co
   if (keys.given() && typed.given()) usage_error("--keys and --type exclude each other");
   if (keys.given() && !options.display.empty())
     usage_error("--keys runs without a display: it excludes --" + options.display);
+  // A script saves the sound with <snap NAME.wav> instead.
+  if (keys.given() && options.sound) usage_error("--keys runs without a display: it excludes --sound");
+  if (options.sound && options.display == "terminal") usage_error("--sound plays in the window: it excludes --terminal");
 }
 
 // --scale: a whole number 1..8 in decimal digits, nothing else.
@@ -195,9 +199,12 @@ bool shows_window(const host_options& options) {
 }
 
 std::unique_ptr<backend> make_shown_backend(const host_options& options) {
-  if (!shows_window(options)) return make_terminal_backend(options);
+  if (!shows_window(options)) {
+    if (options.sound) report_error("--sound plays in the window only: the terminal stays silent");
+    return make_terminal_backend(options);
+  }
 #if VERTOLAN_HAS_WINDOW
-  return make_window_backend();
+  return make_window_backend(options.sound);
 #else
   std::fputs("vertolan: this build has no window (SDL2 was missing)\n", stderr);
   return nullptr;
@@ -224,8 +231,15 @@ host_options parse_host_options(int argc, char** argv) {
       if (!one_of(value, {"auto", "sixel", "kitty", "iterm2", "symbols"}))
         usage_error("unknown graphics mode '" + value + "'");
       options.graphics = value;
+    } else if (take_option("--lang", argc, argv, i, value)) {
+      language lang = language::FINNISH;
+      if (!language_of_code(value, lang)) usage_error("unknown language '" + value + "' (fi, en or sv)");
+      // At once: whatever fails from here on is told in that language.
+      set_language(lang);
     } else if (take_option("--scale", argc, argv, i, value)) {
       options.png_scale = picture_scale(value);
+    } else if (arg == "--sound") {
+      options.sound = true;
     } else if (arg == "--window" || arg == "--terminal") {
       if (!options.display.empty() && options.display != arg.substr(2))
         usage_error("--window and --terminal exclude each other");

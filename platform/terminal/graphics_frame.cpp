@@ -15,8 +15,7 @@ std::string cell_graph(const framebuffer_state& frame, const terminal_size& size
                        bool plain_art) {
   pixel_size dots = braille_dot_grid(size, frame.width);
   std::string out;
-  append_braille_art(braille_cells(frame.pixels, frame.width, frame.height, dots), (dots.width + 1) / 2, depth, out,
-                     plain_art);
+  append_braille_art(graph_cells(frame, dots), (dots.width + 1) / 2, depth, out, plain_art);
   return out;
 }
 

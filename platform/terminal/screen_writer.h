@@ -80,11 +80,13 @@ void append_black_terminal(int columns, int rows, colour_depth depth, std::strin
 inline constexpr int SMALLEST_COLUMNS = 80, SMALLEST_ROWS = 24;
 
 // The lines of the notice that a terminal of columns x rows is smaller than
-// 80 x 24 and that Ctrl-C quits: the Finnish sentence, the English one under
-// it, each broken at its spaces to fit the width, as many as the rows hold.
+// 80 x 24 and that Ctrl-C quits, in code page 437: the sentence in the
+// language of the run and, unless that is English, the English one under it,
+// each broken at its spaces to fit the width, as many as the rows hold.
 std::vector<std::string> size_notice_lines(int columns, int rows);
 
-// Appends that notice, grey on a black screen with the cursor hidden.
-void append_size_notice(int columns, int rows, colour_depth depth, std::string& out, bool erase_fills = true);
+// Appends that notice in charset, grey on a black screen with the cursor hidden.
+void append_size_notice(int columns, int rows, colour_depth depth, std::string& out, bool erase_fills = true,
+                        const terminal_charset& charset = {});
 
 }  // namespace platform

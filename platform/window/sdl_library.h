@@ -25,7 +25,8 @@ namespace platform {
   X(SDL_UpdateWindowSurfaceRects) X(SDL_IntersectRect) X(SDL_GetCurrentVideoDriver)                \
   X(SDL_ShowSimpleMessageBox) X(SDL_SetWindowMinimumSize) X(SDL_SetWindowFullscreen)             \
   X(SDL_GetWindowFlags) X(SDL_GetClipboardText) X(SDL_free) X(SDL_ShowWindow) X(SDL_GetWindowWMInfo)  \
-  X(SDL_SetWindowIcon)
+  X(SDL_SetWindowIcon) X(SDL_InitSubSystem) X(SDL_OpenAudioDevice) X(SDL_QueueAudio) X(SDL_ClearQueuedAudio) \
+  X(SDL_PauseAudioDevice) X(SDL_CloseAudioDevice)
 
 // Routines of newer SDLs only, none where the library lacks them.
 #define VERTOLAN_SDL_OPTIONAL_FUNCTIONS(X) X(SDL_GetPrimarySelectionText)

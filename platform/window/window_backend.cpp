@@ -20,6 +20,7 @@
 #include "platform/picture/text_picture.h"
 #include "platform/window/sdl_library.h"
 #include "platform/window/window_keys.h"
+#include "platform/window/window_sound.h"
 #include "platform/window/window_startup.h"
 #include "platform/window/window_view.h"
 
@@ -66,16 +67,26 @@ void append_pasted(bool primary_selection, std::deque<int>& keys) {
 
 class window_backend final : public backend {
  public:
+  explicit window_backend(bool sound) {
+    if (sound) sound_ = std::make_unique<window_sound>();
+  }
+
+  // Only the graph waits for a key while graphics shows, and its one key
+  // ends it: the sound plays through that wait and stops with the key.
   int wait_key() override {
     open_view();
+    const bool graph_sounds = sound_ && framebuffer().graphics_showing;
+    if (graph_sounds) sound_->start();
     show_phase(true);  // the cursor shows at once after every key, and blinks from there
     while (keys_.empty()) wait_event();
     int key = keys_.front();
     keys_.pop_front();
+    if (graph_sounds) sound_->stop();
     return key;
   }
 
   void restore() override {
+    sound_.reset();
     view_.reset();
     sdl().SDL_Quit();
   }
@@ -192,6 +203,7 @@ class window_backend final : public backend {
   }
 
   bool x11_ = driver_is("x11");   // SDL shows the window through X11
+  std::unique_ptr<window_sound> sound_;  // none without --sound
   std::unique_ptr<window_view> view_;
   picture shown_;               // the picture last put up
   std::deque<int> keys_;        // keys that came and were not yet taken
@@ -245,7 +257,7 @@ bool start_video() {
 
 }  // namespace
 
-std::unique_ptr<backend> make_window_backend() {
+std::unique_ptr<backend> make_window_backend(bool sound) {
   std::string error;
   if (load_sdl(error) == nullptr) {
     report_window_failure("cannot open a window: SDL2 is not installed (" + error + ")", false);
@@ -265,7 +277,7 @@ std::unique_ptr<backend> make_window_backend() {
     watch_x_display(display != nullptr ? display : "");
   }
   sdl().SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // no wake-ups for a moving pointer
-  return std::make_unique<window_backend>();
+  return std::make_unique<window_backend>(sound);
 }
 
 }  // namespace platform

@@ -348,7 +348,42 @@ TEST_F(GraphicsKit, CharactersWhoseCellIsNotWhollyOnTheScreenAreLeftOut) {
     std::vector<std::uint8_t> expected =
         c.shown.empty() ? test_host::blank_picture() : stamped_text(c.text, c.left, c.top, 15, c.shown);
     EXPECT_TRUE(test_host::framebuffer_is(expected, c.name));
+    // The characters drawn are kept as a text, for hosts that show the screen in cells.
+    const std::vector<platform::graph_text>& texts = platform::framebuffer().texts;
+    ASSERT_EQ(texts.size(), c.shown.empty() ? 0u : 1u) << c.name;
+    if (c.shown.empty()) continue;
+    std::string shown;
+    for (int k : c.shown) shown += c.text[k];
+    EXPECT_EQ(texts[0].text, shown) << c.name;
+    EXPECT_EQ(texts[0].left, c.left + 8 * c.shown[0]) << c.name;
+    EXPECT_EQ(texts[0].top, c.top) << c.name;
   }
+}
+
+TEST_F(GraphicsKit, TextsAreKeptWithColourAndJustificationUntilTheScreenIsCleared) {
+  bgi::setcolor(7);
+  bgi::settextjustify(bgi::RIGHT_TEXT, bgi::TOP_TEXT);
+  bgi::outtextxy(316, 0, "6");
+  bgi::setcolor(14);
+  bgi::settextjustify(bgi::CENTER_TEXT, bgi::BOTTOM_TEXT);
+  bgi::outtextxy(280, 250, "-0.5");
+  bgi::outtextxy(280, 250, "");  // nothing drawn, nothing kept
+  const std::vector<platform::graph_text>& texts = platform::framebuffer().texts;
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "6");
+  EXPECT_EQ(texts[0].left, 309);
+  EXPECT_EQ(texts[0].colour, 7);
+  EXPECT_EQ(texts[0].justification, bgi::RIGHT_TEXT);
+  EXPECT_EQ(texts[1].text, "-0.5");
+  EXPECT_EQ(texts[1].left, 264);
+  EXPECT_EQ(texts[1].top, 243);
+  EXPECT_EQ(texts[1].colour, 14);
+  EXPECT_EQ(texts[1].justification, bgi::CENTER_TEXT);
+  bgi::cleardevice();
+  EXPECT_TRUE(platform::framebuffer().texts.empty()) << "cleardevice";
+  bgi::outtextxy(10, 10, "x");
+  bgi::setgraphmode(bgi::VGAHI);
+  EXPECT_TRUE(platform::framebuffer().texts.empty()) << "setgraphmode";
 }
 
 TEST_F(GraphicsKit, TextIsDrawnInTheCurrentColourOverWhatIsThere) {

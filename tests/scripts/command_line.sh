@@ -127,6 +127,8 @@ done <<EOF
 --type 1x --type-file $work/p.keys|--type and --type-file exclude each other
 --window --keys P|--keys runs without a display: it excludes --window
 --keys-file $work/p.keys --terminal|--keys runs without a display: it excludes --terminal
+--sound --keys P|--keys runs without a display: it excludes --sound
+--terminal --sound|--sound plays in the window: it excludes --terminal
 --type '<snap $work/t.png>'|bad key script: snapshots are for --keys, not --type
 --type '<Nope>'|bad key script: unknown key name <Nope>
 --type-file $work/missing.keys|cannot read key file $work/missing.keys: No such file or directory

@@ -49,6 +49,7 @@ done
 offered 'vertolan --keys' >/dev/null
 [ "$nospace" = 1 ] || fail "an option ending in = is followed by a space"
 [ "$(offered 'vertolan --k' | tr '\n' ' ')" = "--keys-file= --keys= " ] || fail "vertolan --k<Tab>: $(offered 'vertolan --k')"
+[ "$(offered 'vertolan --l')" = "--lang=" ] || fail "vertolan --l<Tab>: $(offered 'vertolan --l')"
 
 # Every option with a value of a name offers values, and each is taken.
 for option in $(grep -o -- '^  --[a-z-]*=[A-Z]*' <<<"$help" | sed 's/^ *//'); do

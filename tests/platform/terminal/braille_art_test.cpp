@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "emulator.h"
@@ -59,6 +61,102 @@ TEST(BrailleArt, CellTakesTheColourOfMostOfItsLitPixels) {
   EXPECT_EQ(cells[0].colour, 12) << "counted by pixels, not by dots";
   EXPECT_EQ(cells[0].dots, 0x01 | 0x10 | 0x20 | 0x80);
   EXPECT_EQ(cells[1].colour, 2) << "the lower colour of a tie";
+}
+
+TEST(BrailleArt, LonePixelsAreToldFromLines) {
+  struct LoneCase {
+    const char* name;
+    std::vector<std::pair<int, int>> lit;  // pixels of colour 7 in an 8 x 8 image, one cell of 4 x 2 dots
+    bool lone;
+  };
+  const LoneCase cases[] = {
+      {"one pixel", {{3, 3}}, true},
+      {"two apart", {{0, 0}, {5, 6}}, true},
+      {"two side by side", {{3, 3}, {4, 3}}, false},
+      {"two corner to corner", {{3, 3}, {4, 4}}, false},
+      {"a short line", {{1, 5}, {2, 5}, {3, 5}, {4, 5}}, false},
+      {"nothing lit", {}, false},
+  };
+  for (const LoneCase& c : cases) {
+    std::vector<std::uint8_t> pixels(64, 0);
+    for (auto [x, y] : c.lit) pixels[static_cast<std::size_t>(y * 8 + x)] = 7;
+    std::vector<platform::braille_cell> cells = platform::braille_cells(pixels, 8, 8, {2, 4});
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].lone_pixels, c.lone) << c.name;
+  }
+  // A dot next to a lit pixel of the neighbouring cell is no lone one either.
+  std::vector<std::uint8_t> pixels(64, 0);
+  pixels[3 * 8 + 3] = 7;
+  pixels[3 * 8 + 4] = 12;
+  std::vector<platform::braille_cell> cells = platform::braille_cells(pixels, 8, 8, {4, 4});
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_FALSE(cells[0].lone_pixels);
+  EXPECT_FALSE(cells[1].lone_pixels);
+}
+
+TEST(BrailleArt, PlainCellsShowLinesAsHashesLoneDotsAsPointsAndTextAsItself) {
+  std::vector<platform::braille_cell> cells = {
+      {0x47, 15},               // a line: #
+      {0x01, 7, true},          // a lone dot above: .
+      {0x40, 7, true},          // a lone dot below: .
+      {0x09 | 0x40, 7, true},   // lone dots above and below: :
+      {0x00, 7, false, '8'},    // a label's character over nothing
+      {0xFF, 7, false, '-'},    // ... and over a line
+      {0x00, 0},                // nothing: a space
+  };
+  std::string out;
+  platform::append_braille_art(cells, 7, platform::colour_depth::direct, out, true);
+  emulator::terminal t(25, 80);
+  t.feed(out);
+  EXPECT_EQ(t.row_text(0, 0, 7), "#..:8- ");
+  for (int column : {1, 3, 4, 5}) EXPECT_EQ(t.colour(0, column, false), platform::ega_palette[7]) << column;
+  EXPECT_EQ(t.colour(0, 0, false), platform::ega_palette[15]);
+  std::string braille;
+  platform::append_braille_art(cells, 7, platform::colour_depth::direct, braille, false);
+  emulator::terminal u(25, 80);
+  u.feed(braille);
+  EXPECT_EQ(u.cell(0, 1).chars[0], 0x2801u) << "braille shows the dot as it is";
+  EXPECT_EQ(u.cell(0, 4).chars[0], static_cast<std::uint32_t>('8'));
+  EXPECT_EQ(u.cell(0, 5).chars[0], static_cast<std::uint32_t>('-'));
+}
+
+// The graph's texts in the cells where they stand: a grid of one cell per
+// 2 x 4 pixels, so that a text of 8 x 8 pixel characters spans four cells
+// a character and shows in fewer.
+TEST(BrailleArt, GraphTextsStandInTheirCellsByTheirJustification) {
+  platform::framebuffer_state frame;
+  frame.width = 64;
+  frame.height = 48;
+  frame.pixels.assign(64 * 48, 0);
+  for (int x = 0; x < 64; ++x) frame.pixels[static_cast<std::size_t>(20 * 64 + x)] = 7;  // an axis on row 20
+  auto label = [&](int left, int top, const char* text, int justification) {
+    for (int k = 0; text[k] != '\0'; ++k)
+      for (int y = top; y < top + 8; ++y)
+        for (int x = left + 8 * k + 1; x < left + 8 * k + 7; x += 2) frame.pixels[static_cast<std::size_t>(y * 64 + x)] = 7;
+    frame.texts.push_back({left, top, text, 7, justification});
+  };
+  label(0, 24, "-8", 0);   // left-justified at the left edge: cells 0 and 1 of 32
+  label(48, 24, "8", 2);   // right-justified at column 55: ends in cell 27
+  label(24, 36, "12", 1);  // centred on column 32: cells 15 and 16
+  frame.pixels[static_cast<std::size_t>(39 * 64 + 30)] = 12;  // a curve's pixel over the last label
+  std::vector<platform::braille_cell> cells = platform::graph_cells(frame, {64, 48});
+  auto cell = [&](int column, int row) { return cells[static_cast<std::size_t>(row * 32 + column)]; };
+  auto row_text = [&](int row) {
+    std::string text;
+    for (int column = 0; column < 32; ++column)
+      text += cell(column, row).text != 0 ? cell(column, row).text : cell(column, row).dots != 0 ? '*' : ' ';
+    return text;
+  };
+  // The boxes of the first two labels cover cell rows 6 and 7, the last's 9 and 10.
+  EXPECT_EQ(row_text(6), std::string(32, ' ')) << "the labels' strokes left no dots behind";
+  EXPECT_EQ(row_text(7), "-8                         8    ");
+  EXPECT_EQ(row_text(9), "               *                ") << "the curve's pixel drawn over a label stays";
+  EXPECT_EQ(row_text(10), "               12               ");
+  EXPECT_EQ(cell(0, 7).colour, 7);
+  EXPECT_EQ(cell(3, 5).dots, 0x01 | 0x08) << "the axis's cells are as before";
+  // The same frame without its texts shows the strokes as dots.
+  frame.texts.clear();
+  EXPECT_NE(platform::graph_cells(frame, {64, 48})[7 * 32].dots, 0);
 }
 
 TEST(BrailleArt, TerminalShowsThePatternsInTheirColours) {

@@ -178,6 +178,32 @@ class terminal {
   VTermScreenCallbacks callbacks_{};
 };
 
+// The numbers written as text on the terminal (runs of digits and minus
+// signs, row by row), as the axes' labels of a cell graph show; colour_of
+// gets each one's foreground, or -1 where its characters differ in colour.
+inline std::vector<std::string> numbers_shown(const terminal& t, int rows, int columns,
+                                              std::vector<long>* colour_of = nullptr) {
+  std::vector<std::string> numbers;
+  for (int row = 0; row < rows; ++row) {
+    std::string run;
+    long colour = 0;
+    for (int column = 0; column <= columns; ++column) {
+      std::uint32_t c = column < columns ? t.cell(row, column).chars[0] : 0;
+      if ((c >= '0' && c <= '9') || c == '-') {
+        long here = t.colour(row, column, false);
+        colour = run.empty() || colour == here ? here : -1;
+        run += static_cast<char>(c);
+        continue;
+      }
+      if (run.empty()) continue;
+      numbers.push_back(run);
+      if (colour_of != nullptr) colour_of->push_back(colour);
+      run.clear();
+    }
+  }
+  return numbers;
+}
+
 // The program run in a pseudo-terminal whose other side is the emulator.
 // How the program is started in the pseudo-terminal.
 struct start_options {

@@ -134,6 +134,21 @@ TEST_F(GraphInTerminal, SymbolsShowBrailleArtAndTheTextScreenComesBack) {
   expect_text_screen_back();
 }
 
+// The labels of the default window (x from -8 to 8, y from -6 to 6), row by row.
+const std::vector<std::string> default_window_labels = {"6", "5", "4", "3", "2", "1", "-8", "-6", "-4", "-2",
+                                                        "2", "4", "6", "8", "-1", "-2", "-3", "-4", "-5", "-6"};
+
+TEST_F(GraphInTerminal, BrailleArtWritesTheAxesLabelsAsTextInTheirColour) {
+  for (auto [rows, columns] : {std::pair{25, 80}, std::pair{24, 80}, std::pair{60, 200}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    show_graph({"--graphics", "symbols"}, rows, columns);
+    std::vector<long> colours;
+    EXPECT_EQ(emulator::numbers_shown(s->screen, rows, columns, &colours), default_window_labels);
+    for (long colour : colours) EXPECT_EQ(colour, platform::ega_palette[7]) << "a label not in light grey";
+    expect_text_screen_back();
+  }
+}
+
 TEST_F(GraphInTerminal, SixelFrameIsTheFramebuffer) {
   cell_answer[0] = 10, cell_answer[1] = 20;  // 800 x 500 pixels: 640 x 480 fits once
   std::string frame = show_graph({"--graphics", "sixel"});

@@ -926,14 +926,30 @@ TEST_P(TerminalCharacterSet, GraphIsPlainCharactersWhereTheSetHasNoBraille) {
   s->type("1x\rN");
   ASSERT_TRUE(s->wait_until([&] { return s->screen.row_text(0).find("V E R T O L A N") == std::string::npos; }));
   s->settle();
-  int lit = 0;
+  // Lines are #, the grid's dots . in light grey, the labels their digits:
+  // the white curve of slot 1 is told from the grid.
+  int lines = 0, white_lines = 0, dots = 0;
   for (int row = 0; row < 30; ++row)
     for (int column = 0; column < 100; ++column) {
       std::uint32_t ch = s->screen.cell(row, column).chars[0];
-      ASSERT_TRUE(ch == 0 || ch == ' ' || ch == '#') << "cell " << row << ", " << column << " is U+" << std::hex << ch;
-      lit += ch == '#';
+      bool label = (ch >= '0' && ch <= '9') || ch == '-';
+      ASSERT_TRUE(ch == 0 || ch == ' ' || ch == '#' || ch == '.' || ch == ':' || label)
+          << "cell " << row << ", " << column << " is U+" << std::hex << ch;
+      long entry = s->screen.colour(row, column, false, true);  // of the 256-colour palette: TERM says 256
+      constexpr long light_grey = -1 - 248, white = -1 - 231;
+      if (ch == '.' || ch == ':') {
+        ++dots;
+        EXPECT_EQ(entry, light_grey) << "a grid dot at " << row << ", " << column;
+      }
+      lines += ch == '#';
+      white_lines += ch == '#' && entry == white;
     }
-  EXPECT_GT(lit, 100) << "the axes and the curve";
+  EXPECT_GT(lines, 100) << "the axes and the curve";
+  EXPECT_GT(white_lines, 20) << "the curve of slot 1";
+  EXPECT_GT(dots, 50) << "the grid";
+  EXPECT_EQ(emulator::numbers_shown(s->screen, 30, 100),
+            (std::vector<std::string>{"6", "5", "4", "3", "2", "1", "-8", "-6", "-4", "-2", "2", "4", "6", "8", "-1",
+                                      "-2", "-3", "-4", "-5", "-6"}));
   EXPECT_EQ(s->output.find("\xe2\xa0"), std::string::npos) << "braille sent";
 }
 

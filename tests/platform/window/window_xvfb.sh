@@ -9,7 +9,7 @@
 # decimal key a point; F11 and Alt-Enter fullscreen and placement under a
 # window manager (openbox); the window on Wayland (weston) and SDL's crash on
 # weston's headless backend; a lost display and no display ending in one line
-# and exit 1.
+# and exit 1; --sound playing the samples of the .wav snapshot.
 # Usage: window_xvfb.sh VERTOLAN X_HELPER. Skips (passes with a note)
 # only where the X tools are not installed.
 set -euo pipefail
@@ -266,6 +266,66 @@ echo "CPU while waiting for a key: $ticks ticks of $(getconf CLK_TCK) a second o
 [ "$ticks" -le 30 ] || fail "the waiting window used $ticks ticks of CPU in 10 s"
 "$x_helper" close "$window_id"
 expect_exit 0 "after the close button"
+
+# ---------------------------------------------------------------- Sound
+
+# --sound through SDL's file-writing audio driver: the samples the window plays
+# are those of the headless .wav snapshot; a key ends the graph at once and
+# silences it; where no sound device opens, one line says why and the graph
+# shows as usual.
+"$binary" --keys "1x<Enter>2-x<Enter>N<snap $work/sound.wav><snap $work/sound_graph.png><Esc><snap $work/sound_main.png>P" \
+  || fail "the headless sound run failed"
+wav_bytes=$(($(stat -c %s "$work/sound.wav") - 44))
+# The samples of the WAV (after its 44-byte header) and of the raw file, each
+# from its first sound on: 0 when the raw file holds the WAV's whole sound
+# and silence after it, else where they part.
+same_sound() {
+  perl -e 'sub sound { my ($file, $skip) = @_; open(my $f, "<:raw", $file) or die "$file: $!";
+             local $/; my @s = unpack("s<*", substr(<$f>, $skip)); shift @s while @s && $s[0] == 0; return @s; }
+           my @wav = sound($ARGV[0], 44); my @raw = sound($ARGV[1], 0);
+           for my $i (0 .. $#raw) { my $want = $i <= $#wav ? $wav[$i] : 0; if ($raw[$i] != $want) { print "$i\n"; exit } }
+           print @raw > @wav / 2 ? "0\n" : "short\n";' "$@"
+}
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw"
+start_window --window --sound
+type_ 1x; keys Return; type_ 2-x; keys Return; type_ N
+expect_screen sound_graph none
+for _ in $(seq 200); do
+  [ "$(stat -c %s "$work/played.raw" 2>/dev/null || echo 0)" -ge "$wav_bytes" ] && break
+  sleep 0.1
+done
+sleep 0.5
+keys Escape
+expect_screen sound_main none
+[ "$(same_sound "$work/sound.wav" "$work/played.raw")" = 0 ] \
+  || fail "the window played other samples than the .wav snapshot's (they part at $(same_sound "$work/sound.wav" "$work/played.raw"))"
+# Shown again, it plays again; a key a second in silences the rest.
+played_before=$(stat -c %s "$work/played.raw")
+type_ N
+sleep 1
+keys Escape
+expect_screen sound_main none
+sleep 2
+tail -c +$((played_before + 1)) "$work/played.raw" >"$work/again.raw"
+# Within the first curve (3 s), however slowly a loaded machine typed.
+parted=$(same_sound "$work/sound.wav" "$work/again.raw")
+[[ "$parted" =~ ^[0-9]+$ ]] && [ "$parted" -gt $((22050 / 2)) ] && [ "$parted" -lt $((22050 * 3)) ] \
+  || fail "a key a second into the sound left it playing (the second play parts from the sound at $parted)"
+type_ P
+expect_exit 0 "after P, with sound"
+[ ! -s "$work/stderr" ] || [ "$(grep -vc '^CRITICAL' "$work/stderr")" = 0 ] || fail "the sound said: $(cat "$work/stderr")"
+# No device: one line, and the graph as usual.
+SDL_AUDIODRIVER=none_such start_window --window --sound
+type_ 1x; keys Return; type_ N
+"$binary" --keys "1x<Enter>N<snap $work/one_graph.png><Esc>P" || fail "the headless run failed"
+expect_screen one_graph none
+keys Escape; type_ N
+expect_screen one_graph none
+keys Escape; type_ P
+expect_exit 0 "after P, without a sound device"
+[ "$(wc -l <"$work/stderr")" = 1 ] && grep -q '^vertolan: no sound: ' "$work/stderr" \
+  || fail "without a sound device the window said: $(cat "$work/stderr")"
+unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
 
 # ---------------------------------------------------------------- Typed first, Alt, paste, keypad
 
