@@ -22,8 +22,8 @@ constexpr option_help options[] = {
                         "(default), sixel, kitty, iterm2 or symbols"},
     {"--window", "show the program in a desktop window"},
     {"--terminal", "show the program in the terminal it is started from"},
-    {"--keys=SCRIPT", "run headless, the keys from SCRIPT; a <snap PATH> in it\n"
-                      "saves the screen (.txt, .cells, .png) or sound (.wav)"},
+    {"--keys=SCRIPT", "run headless, the keys from SCRIPT, whose <snap PATH>\n"
+                      "saves a .txt, .cells, .png, .svg or .wav snapshot"},
     {"--keys-file=FILE", "run headless, the keys from FILE (line breaks ignored)"},
     {"--type=SCRIPT", "in the terminal or window: type SCRIPT's keys first,\n"
                       "then the keyboard takes over"},
