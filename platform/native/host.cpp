@@ -21,6 +21,7 @@
 #include "platform/picture/snapshot_png.h"
 #include "platform/version.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/texts.h"
 #if VERTOLAN_HAS_WINDOW
 #include "platform/window/window_backend.h"
 #endif
@@ -34,12 +35,13 @@ constexpr const char* usage =
     "                [--graphics auto|sixel|kitty|iterm2|symbols]\n"
     "                [--window | --terminal] [--type SCRIPT | --type-file FILE]\n"
     "                [--keys SCRIPT | --keys-file FILE] [--scale N] [--sound]\n"
+    "                [--lang fi|en|sv]\n"
     "                [--help] [--version]\n";
 
 [[noreturn]] void usage_error(const std::string& message) {
   report_error(message);
   std::fputs(usage, stderr);
-  std::exit(EXIT_USAGE);
+  exit_program(EXIT_USAGE);
 }
 
 bool one_of(const std::string& value, std::initializer_list<const char*> allowed) {
@@ -101,7 +103,7 @@ std::string read_keys_file(const std::string& path) {
     total += static_cast<std::size_t>(got);
     if (total > MAX_SCRIPT_BYTES) {
       ::close(fd);
-      usage_error("key file " + path + " is longer than 64 MiB");
+      usage_error("key file " + path + " is longer than " + std::to_string(MAX_SCRIPT_MIB) + " MiB");
     }
     append_keys(script, buffer, static_cast<std::size_t>(got));
   }
@@ -117,9 +119,9 @@ std::string read_keys_file(const std::string& path) {
   if (!ok) {
     const int error = errno;  // before the message's allocations
     report_error(std::string("cannot write to standard output: ") + std::strerror(error));
-    std::exit(EXIT_FAILED);
+    exit_program(EXIT_FAILED);
   }
-  std::exit(EXIT_QUIT);
+  exit_program(EXIT_QUIT);
 }
 
 // The value of option name: "--name=value" or "--name value".
@@ -181,7 +183,9 @@ void check_exclusions(const host_options& options, const script_source& keys, co
 static_assert(MIN_PICTURE_SCALE >= 1 && MAX_PICTURE_SCALE <= 9, "the scale is one digit");
 int picture_scale(const std::string& value) {
   const bool one_digit = value.size() == 1 && value[0] >= '0' + MIN_PICTURE_SCALE && value[0] <= '0' + MAX_PICTURE_SCALE;
-  if (!one_digit) usage_error("scale '" + value + "' is not a whole number from 1 to 8");
+  if (!one_digit)
+    usage_error("scale '" + value + "' is not a whole number from " + std::to_string(MIN_PICTURE_SCALE) + " to " +
+                std::to_string(MAX_PICTURE_SCALE));
   return value[0] - '0';
 }
 
@@ -212,7 +216,7 @@ std::unique_ptr<backend> make_shown_backend(const host_options& options) {
 #if VERTOLAN_HAS_WINDOW
   return make_window_backend(options.sound);
 #else
-  std::fputs("vertolan: this build has no window (SDL2 was missing)\n", stderr);
+  report_error("this build has no window (SDL2 was missing)");
   return nullptr;
 #endif
 }
@@ -237,6 +241,11 @@ host_options parse_host_options(int argc, char** argv) {
       if (!one_of(value, {"auto", "sixel", "kitty", "iterm2", "symbols"}))
         usage_error("unknown graphics mode '" + value + "'");
       options.graphics = value;
+    } else if (take_option("--lang", argc, argv, i, value)) {
+      language lang = language::FINNISH;
+      if (!language_of_code(value, lang)) usage_error("unknown language '" + value + "' (fi, en or sv)");
+      // At once: whatever fails from here on is told in that language.
+      set_language(lang);
     } else if (take_option("--scale", argc, argv, i, value)) {
       options.png_scale = picture_scale(value);
     } else if (arg == "--sound") {
@@ -274,7 +283,7 @@ void start_host(host_options options) {
     return;
   }
   std::unique_ptr<backend> shown = make_shown_backend(options);
-  if (!shown) std::exit(EXIT_FAILED);
+  if (!shown) exit_program(EXIT_FAILED);
   install_backend(typing_first(std::move(shown), std::move(options.typed)));
 }
 

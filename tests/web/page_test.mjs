@@ -547,6 +547,31 @@ const cases = {
     if (!/Pasted 4094 of 5006 characters/.test(note) || !/4096/.test(note)) throw new Error(`note '${note}'`);
     expectSame(await canvasPixels(page), snapshot(`${typed}2x+1<Enter>${"y".repeat(4090)}`), "after the long paste");
   },
+  "the glyphs of control characters, pasted or from a soft keyboard, type nothing": async () => {
+    // Code page 437 draws bytes 13, 1 and 127 as these: as keys they would be Enter, Ctrl-A and DEL.
+    for (const glyph of ["\u266a", "\u263a", "\u2302"]) {
+      const page = await openPage();
+      await type(page, "1x");
+      await page.evaluate((t) => {
+        const data = new DataTransfer();
+        data.setData("text/plain", t);
+        document.getElementById("screen").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+      }, glyph);
+      await type(page, "+1<Enter>");
+      expectSame(await canvasPixels(page), snapshot("1x+1<Enter>"), `after a pasted ${glyph}`);
+      if (!/Pasted 0 of 1 characters/.test(await noteOf(page))) throw new Error(`${glyph}: note '${await noteOf(page)}'`);
+      await page.close();
+    }
+    const phone = await openDevice(PHONE);
+    const centre = await phone.centreOf("#screen");
+    await phone.tap(centre.x, centre.y);
+    await phone.send("Input.insertText", { text: "1x\u266a\u263a\u2302+1" });
+    const enter = await phone.centreOf('#keybar [data-key="Enter"]');
+    await phone.tap(enter.x, enter.y);
+    await waitForProgram(phone);
+    expectSame(await canvasPixels(phone), snapshot("1x+1<Enter>"), "after the glyphs from a soft keyboard");
+    if (!/Left out: 3 characters/.test(await noteOf(phone))) throw new Error(`soft keyboard: note '${await noteOf(phone)}'`);
+  },
   "a 1 MB link is typed within 2 s; one beyond 1 MiB is refused": async () => {
     let keys = SEVEN;
     while (keys.length < 1000000) keys += "1<End><BS>x<Enter>";

@@ -7,7 +7,6 @@ import { liveProgram } from "./program.js";
 import { graphShowing } from "./reader.js";
 
 const KEY_TEXT_BYTES = 64;  // the program's buffer for a key's text
-const PASTE_LIMIT = 4096;   // characters of one paste
 
 const canvas = document.getElementById("screen");
 const frame = document.getElementById("frame");
@@ -92,40 +91,39 @@ canvas.addEventListener("keydown", onKeyDown);
 typing.addEventListener("keydown", onKeyDown);
 
 // Text from outside (a paste, a soft keyboard, an IME, dictation) typed as
-// keys: a line break as Enter, characters the program cannot type left
-// out; at most limit characters. Returns how many were left out.
-function typeText(text, limit) {
+// keys by the program's own rules (a line break as Enter, what has no key
+// left out, a paste's limit): returns the program's count of what it took
+// and left out, or null while no program takes keys.
+function typeText(text, paste) {
   const program = liveProgram();
-  if (program === null) return 0;
-  const characters = Array.from(String(text).replace(/\r\n?/g, "\n"));
-  let left = Math.max(0, characters.length - limit);
-  for (const c of characters.slice(0, limit)) {
-    const key = c === "\n" ? keyValue(program, "Enter", false, false, false, false, false)
-                           : /[\p{Cc}\p{Cf}]/u.test(c) ? -1 : keyValue(program, c, false, false, false, false, false);
-    if (key >= 0) handOver(key);
-    else left += 1;
-  }
-  return left;
+  if (program === null) return null;
+  const bytes = new TextEncoder().encode(String(text));
+  const room = program._vertolan_text_buffer(bytes.length + 1);
+  program.HEAPU8.set(bytes, room);
+  program.HEAPU8[room + bytes.length] = 0;
+  const at = program._vertolan_text_keys(paste ? 1 : 0);
+  const head = new Int32Array(program.HEAPU8.buffer, at, 5);
+  const [count, characters, withoutKey, beyondLimit, limit] = head;
+  for (const key of new Int32Array(program.HEAPU8.buffer, at + 20, count).slice()) handOver(key);
+  return { characters, withoutKey, beyondLimit, limit };
 }
 
 function typeSoftText(text) {
-  const left = typeText(text, Infinity);
-  if (left > 0) showNotice(`Left out: ${left} character${left > 1 ? "s" : ""} that VERTOLAN's character set lacks.`);
-}
-
-function lengthOfPaste(text) {
-  return Array.from(text.replace(/\r\n?/g, "\n")).length;
+  const typed = typeText(text, false);
+  if (typed === null || typed.withoutKey === 0) return;
+  const left = typed.withoutKey;
+  showNotice(`Left out: ${left} character${left > 1 ? "s" : ""} that VERTOLAN's character set lacks.`);
 }
 
 document.addEventListener("paste", (event) => {
   if (liveProgram() === null) return;
   event.preventDefault();
   const text = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
-  const total = lengthOfPaste(text);
-  const left = typeText(text, PASTE_LIMIT);
+  const typed = typeText(text, true);
+  const left = typed.withoutKey + typed.beyondLimit;
   if (left > 0)
-    showNotice(`Pasted ${total - left} of ${total} characters: ` +
-               (total > PASTE_LIMIT ? `at most ${PASTE_LIMIT} are typed, and ` : "") +
+    showNotice(`Pasted ${typed.characters - left} of ${typed.characters} characters: ` +
+               (typed.beyondLimit > 0 ? `at most ${typed.limit} are typed, and ` : "") +
                "control characters and characters that VERTOLAN's character set lacks are left out.");
   focusTyping();
 });

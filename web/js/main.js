@@ -7,7 +7,7 @@ import { layout } from "./layout.js";
 import { addressScript, clearLinkNote, linkHref, setLink, stateScript } from "./link.js";
 import { clearNotice, showNotice, visible } from "./notes.js";
 import { registerServiceWorker } from "./offline.js";
-import { showPhases, stopBlinking } from "./picture.js";
+import { setBlinkPhase, showPhases, stopBlinking } from "./picture.js";
 import { programEnded, programGone, programStarted } from "./program.js";
 import { resetReader, showGraph, showText } from "./reader.js";
 import "./save.js";
@@ -93,6 +93,7 @@ function startProgram() {
     onRuntimeInitialized() {
       if (start !== generation) return;
       programStarted(module);
+      setBlinkPhase(module._vertolan_blink_phase_ms());
       window.Module = module;  // the running program, for a curious console
     },
     print: (text) => console.log(text),

@@ -4,8 +4,6 @@
 // at a scale between whole factors, a copy at the next whole factor (drawn
 // nearest-neighbour, kept in step with the canvas) is what the browser scales.
 
-const BLINK_HALF_PERIOD_MS = 267;  // about 16 frames of a 60 Hz screen
-
 const canvas = document.getElementById("screen");
 const context = canvas.getContext("2d", { alpha: false });
 const sharp = document.getElementById("sharp");
@@ -15,6 +13,7 @@ let phases = null;     // [lit, dark] ImageData of the picture showing
 let blinkBox = null;   // [x, y, width, height] where the two phases differ, or null
 let litShown = true;
 let blinkTimer = null;
+let phaseMs = null;    // how long each blink phase lasts, as the program says
 
 // Draws the box x, y, width, height of a phase, in the copy too.
 function draw(phase, x, y, width, height) {
@@ -55,7 +54,12 @@ export function stopBlinking() {
 // without blinking characters is drawn once and costs nothing while it waits.
 function startBlinking() {
   stopBlinking();
-  if (blinkBox !== null) blinkTimer = setInterval(() => drawBlink(!litShown), BLINK_HALF_PERIOD_MS);
+  if (blinkBox !== null && phaseMs !== null) blinkTimer = setInterval(() => drawBlink(!litShown), phaseMs);
+}
+
+// The program's blink: each phase lasts ms milliseconds.
+export function setBlinkPhase(ms) {
+  phaseMs = ms;
 }
 
 // Rows first..first + count - 1 of both phases have changed (lit and dark
