@@ -309,8 +309,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, ImageSize, testing::ValuesIn(image_cases),
 // a user's tmux is: what tmux passes on to that terminal.
 class GraphThroughTmux : public testing::Test {
  protected:
+  // The tmux server of the test ends with it (it may have ended already, with its last session).
   void TearDown() override {
-    if (!socket_.empty()) std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str());
+    if (socket_.empty()) return;
+    int status = std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str());
+    static_cast<void>(status);
   }
 
   // The plot's keys typed at the program in a tmux of 100 x 30 with
