@@ -27,7 +27,7 @@ struct key_script {
   std::vector<snapshot> snapshots;   // in script order
   std::string paths;                 // the snapshot paths, one after another
 
-  // The file of snapshot s (.txt, .cells or .png).
+  // The file of snapshot s (.txt, .cells, .png or .svg).
   std::string_view path_of(const snapshot& s) const { return std::string_view(paths).substr(s.path_start, s.path_size); }
 };
 
