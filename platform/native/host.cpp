@@ -41,7 +41,7 @@ constexpr const char* usage =
 [[noreturn]] void usage_error(const std::string& message) {
   report_error(message);
   std::fputs(usage, stderr);
-  std::exit(EXIT_USAGE);
+  exit_program(EXIT_USAGE);
 }
 
 bool one_of(const std::string& value, std::initializer_list<const char*> allowed) {
@@ -103,7 +103,7 @@ std::string read_keys_file(const std::string& path) {
     total += static_cast<std::size_t>(got);
     if (total > MAX_SCRIPT_BYTES) {
       ::close(fd);
-      usage_error("key file " + path + " is longer than 64 MiB");
+      usage_error("key file " + path + " is longer than " + std::to_string(MAX_SCRIPT_MIB) + " MiB");
     }
     append_keys(script, buffer, static_cast<std::size_t>(got));
   }
@@ -119,9 +119,9 @@ std::string read_keys_file(const std::string& path) {
   if (!ok) {
     const int error = errno;  // before the message's allocations
     report_error(std::string("cannot write to standard output: ") + std::strerror(error));
-    std::exit(EXIT_FAILED);
+    exit_program(EXIT_FAILED);
   }
-  std::exit(EXIT_QUIT);
+  exit_program(EXIT_QUIT);
 }
 
 // The value of option name: "--name=value" or "--name value".
@@ -183,7 +183,9 @@ void check_exclusions(const host_options& options, const script_source& keys, co
 static_assert(MIN_PICTURE_SCALE >= 1 && MAX_PICTURE_SCALE <= 9, "the scale is one digit");
 int picture_scale(const std::string& value) {
   const bool one_digit = value.size() == 1 && value[0] >= '0' + MIN_PICTURE_SCALE && value[0] <= '0' + MAX_PICTURE_SCALE;
-  if (!one_digit) usage_error("scale '" + value + "' is not a whole number from 1 to 8");
+  if (!one_digit)
+    usage_error("scale '" + value + "' is not a whole number from " + std::to_string(MIN_PICTURE_SCALE) + " to " +
+                std::to_string(MAX_PICTURE_SCALE));
   return value[0] - '0';
 }
 
@@ -281,7 +283,7 @@ void start_host(host_options options) {
     return;
   }
   std::unique_ptr<backend> shown = make_shown_backend(options);
-  if (!shown) std::exit(EXIT_FAILED);
+  if (!shown) exit_program(EXIT_FAILED);
   install_backend(typing_first(std::move(shown), std::move(options.typed)));
 }
 
