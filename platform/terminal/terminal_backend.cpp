@@ -32,6 +32,7 @@
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_control.h"
 #include "platform/terminal/terminfo.h"
+#include "platform/texts.h"
 
 namespace platform {
 
@@ -101,7 +102,7 @@ class terminal_backend final : public backend {
   void take_over() {
     if (taken_) return;
     if (!take_over_terminal(input_fd_, output_fd_, linux_console_)) {
-      report_error("cannot set up the terminal");
+      report_error(text_utf8(text_id::TERMINAL_NOT_SET_UP));
       exit_program(EXIT_FAILED);
     }
     taken_ = true;
@@ -348,14 +349,13 @@ class terminal_backend final : public backend {
 
 std::unique_ptr<backend> make_terminal_backend(const host_options& options) {
   if (!isatty(STDIN_FILENO)) {
-    report_error("standard input is not a terminal (use --keys to run without one)");
+    report_error(text_utf8(text_id::NOT_A_TERMINAL));
     return nullptr;
   }
   graphics_environment env = graphics_environment::of_process();
   terminal_capabilities caps = capabilities_of(env.term);
   if (!caps.cursor_addressing) {  // a full-screen program cannot run there: say so and leave it untouched
-    report_error("the terminal type " + env.term +
-                 " cannot move the cursor; run with --keys SCRIPT without a terminal, or with --window");
+    report_error(text_utf8(text_id::TERMINAL_CANNOT_MOVE_CURSOR, {env.term}));
     return nullptr;
   }
   int output_fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
