@@ -104,9 +104,10 @@ function keyEvents(script) {
   return events;
 }
 
-// The bytes of the native program's .png snapshot of the screen after script.
-function snapshotFile(script, options = []) {
-  const file = path.join(work, `snap-${fs.readdirSync(work).length}.png`);
+// The bytes of the native program's snapshot of the screen after script, of
+// the kind extension names.
+function snapshotFile(script, options = [], extension = "png") {
+  const file = path.join(work, `snap-${fs.readdirSync(work).length}.${extension}`);
   // A long script goes through a file: an argument is bounded.
   const keys = `${file}.keys`;
   fs.writeFileSync(keys, `${script}<snap ${file}>`);
@@ -277,6 +278,53 @@ async function accessibleTexts(page) {
     .filter(Boolean).map(textUnder)].join(" ");
   const live = nodes.find((n) => (n.properties ?? []).some((p) => p.name === "live" && p.value.value === "polite"));
   return { all: nodes.map((n) => n.name?.value ?? "").join("\n"), live: live ? textUnder(live) : null };
+}
+
+// Papers printed on, in inches; the margins are chromium's default 0.4.
+const PAPERS = [{ name: "A4", paperWidth: 8.27, paperHeight: 11.69 },
+                { name: "Letter", paperWidth: 8.5, paperHeight: 11 },
+                { name: "Letter landscape", paperWidth: 8.5, paperHeight: 11, landscape: true }];
+const MARGIN = 0.4;
+const SHEET_DPI = 50;
+
+// The page printed to PDF on paper, read back with poppler: its number of
+// pages, its text (white space as single spaces) and the box of the
+// picture's black on the first page, against the printable width, in pixels
+// at SHEET_DPI.
+async function printedSheet(page, paper) {
+  const { data } = await page.send("Page.printToPDF", { paperWidth: paper.paperWidth, paperHeight: paper.paperHeight,
+    landscape: paper.landscape === true, marginLeft: MARGIN, marginRight: MARGIN, marginTop: MARGIN, marginBottom: MARGIN });
+  const pdf = path.join(work, "sheet.pdf");
+  fs.writeFileSync(pdf, Buffer.from(data, "base64"));
+  const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync("pdfinfo", [pdf], { encoding: "utf8" }))[1]);
+  const text = execFileSync("pdftotext", [pdf, "-"], { encoding: "utf8" }).replace(/\s+/g, " ");
+  execFileSync("pdftoppm", ["-r", String(SHEET_DPI), "-png", "-singlefile", "-f", "1", pdf, path.join(work, "sheet")]);
+  const image = decodePng(fs.readFileSync(path.join(work, "sheet.png")));
+  const paperWidth = paper.landscape ? paper.paperHeight : paper.paperWidth;
+  return { pages, text, picture: blackBox(image), printableWidth: (paperWidth - 2 * MARGIN) * SHEET_DPI };
+}
+
+// The box of the rows that are mostly black (the screen's picture on white
+// paper), as width x height in pixels.
+function blackBox({ width, height, rgba }) {
+  let left = width, right = -1, top = height, bottom = -1;
+  for (let y = 0; y < height; ++y) {
+    let dark = 0, first = -1, last = -1;
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * 4;
+      if (rgba[i] + rgba[i + 1] + rgba[i + 2] < 96) {
+        dark += 1;
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (dark < width / 4) continue;
+    left = Math.min(left, first);
+    right = Math.max(right, last);
+    top = Math.min(top, y);
+    bottom = Math.max(bottom, y);
+  }
+  return { width: right - left + 1, height: bottom - top + 1 };
 }
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
@@ -604,6 +652,52 @@ const cases = {
       if (!fs.readFileSync(file).equals(want)) throw new Error(`${name} is not the --scale 2 snapshot`);
     }
     if ((await page.evaluate(() => document.activeElement.id)) !== "screen") throw new Error("the keys lost the focus");
+  },
+  "Save as SVG shows with the graph alone and saves the native .svg snapshot": async () => {
+    const folder = path.join(work, "svg-downloads");
+    fs.mkdirSync(folder);
+    await browser.connection.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    const page = await openPage();
+    const offered = () => page.evaluate(() => !document.getElementById("save-svg").hidden);
+    const formulas = "1sin(x)<Enter>2x^2/4<Enter>3sqrt(x)<Enter>";
+    await type(page, formulas);
+    if (await offered()) throw new Error("Save as SVG is offered on the text screen");
+    await type(page, "N");
+    if (!(await offered())) throw new Error("no Save as SVG on the graph");
+    await page.click("#save-svg");
+    const file = path.join(folder, "vertolan-graph.svg");
+    for (let waited = 0; !fs.existsSync(file) && waited < 5000; waited += 50) await new Promise((r) => setTimeout(r, 50));
+    if (!fs.existsSync(file)) throw new Error(`no vertolan-graph.svg: ${fs.readdirSync(folder)}`);
+    if (!fs.readFileSync(file).equals(snapshotFile(`${formulas}N`, [], "svg")))
+      throw new Error("the page's SVG is not the native .svg snapshot");
+    if ((await page.evaluate(() => document.activeElement.id)) !== "screen") throw new Error("the keys lost the focus");
+    await type(page, "<Esc>");
+    if (await offered()) throw new Error("Save as SVG stays after the graph");
+    const none = await page.evaluate(() => [Module._vertolan_picture_svg(), Module._vertolan_picture_svg_size()]);
+    if (none[0] !== 0 || none[1] !== 0) throw new Error(`an SVG of the text screen: ${none}`);
+  },
+  "printing gives one sheet: the picture as wide as the paper, the formulas and the window, no control": async () => {
+    const page = await openPage();
+    const controls = await page.evaluate(() => [...document.querySelectorAll("#panel button, #panel a, #panel summary")]
+      .map((e) => e.textContent.replace(/\s+/g, " ").trim()).filter((text) => text.length >= 3));
+    const range = "K<Esc>-4<Enter><Esc>4<Enter><Esc>-3<Enter><Esc>3<Enter>";
+    await type(page, `1sin(x)<Enter>2x^2/4<Enter>${range}`);
+    for (const [keys, aspect] of [["", 640 / 400], ["N", 640 / 480]]) {
+      await type(page, keys);
+      for (const paper of PAPERS) {
+        const sheet = await printedSheet(page, paper);
+        const what = `${keys === "" ? "text screen" : "graph"} on ${paper.name}`;
+        if (sheet.pages !== 1) throw new Error(`${what}: ${sheet.pages} pages`);
+        for (const text of ["1 sin(x)", "2 x^2/4", "x from -4 to 4, y from -3 to 3"])
+          if (!sheet.text.includes(text)) throw new Error(`${what}: no '${text}' in '${sheet.text}'`);
+        for (const text of controls)
+          if (sheet.text.includes(text)) throw new Error(`${what}: the control '${text}' is printed`);
+        const shape = sheet.picture.width / sheet.picture.height;
+        if (Math.abs(shape / aspect - 1) > 0.03) throw new Error(`${what}: the picture is ${sheet.picture.width} x ${sheet.picture.height}`);
+        const share = sheet.picture.width / sheet.printableWidth;
+        if (!paper.landscape && share < 0.9) throw new Error(`${what}: the picture takes ${share} of the width`);
+      }
+    }
   },
   "the rows redrawn after each key and the blink's cell add up to the whole screen": async () => {
     const page = await openPage();

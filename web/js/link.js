@@ -27,6 +27,16 @@ export function stateScript() {
   return script;
 }
 
+// The slots in use and the window of a state's key script: { formulas:
+// [[slot, text], ...], window: [x_min, x_max, y_min, y_max] } as typed.
+export function stateOf(keys) {
+  const formulas = [], slot = /([1-7])<Esc>((?:[^<]|<lt>)*)<Enter>/g;
+  let found;
+  while ((found = slot.exec(keys)) !== null) formulas.push([found[1], found[2].replace(/<lt>/g, "<")]);
+  const range = /K<Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter>/.exec(keys);
+  return { formulas, window: range ? range.slice(1) : ["-8", "8", "-6", "6"] };
+}
+
 export function linkHref() {
   return link.href;
 }

@@ -10,6 +10,7 @@ import { registerServiceWorker } from "./offline.js";
 import { setBlinkPhase, showPhases, stopBlinking } from "./picture.js";
 import { programEnded, programGone, programStarted } from "./program.js";
 import { resetReader, showGraph, showText } from "./reader.js";
+import { screenShown } from "./print.js";
 import "./save.js";
 
 const ended = document.getElementById("ended");
@@ -43,6 +44,7 @@ const page = {
   screenText(text, graphics) {
     if (graphics) showGraph(stateScript());
     else showText(text.split("\n"));
+    screenShown(graphics);
   },
 
   setLink,
