@@ -2,6 +2,7 @@
 // on rows 17 to 25, with the whole screen put back at the end.
 #include "frontend/value_calculation.h"
 
+#include <cassert>
 #include <cstdint>
 
 #include "console/console_helpers.h"
@@ -62,12 +63,11 @@ bool read_x(double& x) {
 
 // Replaces the prompt by the answer; the line feed moves on, scrolling the
 // window from its last row on.
-// The flat form answers when the tree fitted into it (form.count > 0).
-void answer(const expr_node* tree, const flat_formula& form, double x) {
+void answer(const flat_formula& form, double x) {
   conio::textattr(conio::WHITE_ON_BLACK);
   conio::cputs("\r");
   conio::clreol();
-  double value = form.count > 0 ? evaluate_flat(form, x) : evaluate(tree, x);
+  double value = evaluate_flat(form, x);
   if (undefined_flag != 0)
     conio::cprintf("  f(%.15lg) %s\n\r", x, platform::text(platform::text_id::NOT_DEFINED));
   else
@@ -89,10 +89,11 @@ void calculate_values() {
   const function_slot& slot = slots[choose_slot()];
   write_headings(slot);
   conio::window(1, 19, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS);
-  flat_formula form;
-  flatten(slot.tree, form);
+  flat_formula form;  // a slot's tree always has one (formula/flat_formula.h)
+  [[maybe_unused]] const bool fits = flatten(slot.tree, form);
+  assert(fits);
   double x = 0.0;
-  while (read_x(x)) answer(slot.tree, form, x);
+  while (read_x(x)) answer(form, x);
   conio::window(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS);
   conio::puttext(1, 1, conio::SCREEN_COLUMNS, conio::SCREEN_ROWS, screen_save);
 }

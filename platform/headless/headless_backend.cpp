@@ -32,7 +32,7 @@ std::vector<std::uint8_t> text_snapshot() {
 }
 
 [[noreturn]] void end_of_script() {
-  std::fputs("vertolan: key script ended\n", stderr);
+  report_error("key script ended");
   exit_program(EXIT_SCRIPT_ENDED);
 }
 

@@ -119,7 +119,7 @@ bool parse_steps(std::string_view script, step_sink& sink, std::string& error) {
 bool parse_key_script(std::string_view script, key_script& parsed, std::string& error) {
   parsed = key_script{};
   if (script.size() > MAX_SCRIPT_BYTES) {
-    error = "key script longer than 64 MiB";
+    error = "key script longer than " + std::to_string(MAX_SCRIPT_MIB) + " MiB";
     return false;
   }
   step_sink count;

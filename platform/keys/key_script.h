@@ -12,8 +12,10 @@
 
 namespace platform {
 
-// The longest script, and the longest key file, that is taken (64 MiB).
-inline constexpr std::size_t MAX_SCRIPT_BYTES = std::size_t{64} << 20;
+// The longest script, and the longest key file, that is taken (64 MiB), as
+// messages name it.
+inline constexpr std::size_t MAX_SCRIPT_MIB = 64;
+inline constexpr std::size_t MAX_SCRIPT_BYTES = MAX_SCRIPT_MIB << 20;
 
 // A parsed script, two bytes a key: the keys in order, and the snapshots kept
 // aside, each with the number of keys taken before it is written.

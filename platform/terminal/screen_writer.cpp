@@ -28,7 +28,7 @@ void append_cup(std::string& out, int row, int column) {
 }  // namespace
 
 cursor_look cursor_look_of(int start_line) {
-  if ((start_line & 0x20) != 0) return cursor_look::hidden;
+  if ((start_line & conio::CURSOR_HIDDEN) != 0) return cursor_look::hidden;
   return (start_line & 0x1F) >= 5 ? cursor_look::underline : cursor_look::block;
 }
 

@@ -14,7 +14,7 @@
 namespace platform {
 
 // How the terminal shows the text cursor of a given start scan line: hidden
-// with CURSOR_HIDDEN (0x20); an underline for a shape that starts low in the
+// with conio::CURSOR_HIDDEN; an underline for a shape that starts low in the
 // cell (the overwrite shape 6, 7), a block for a taller one (the insert shape 4, 7).
 enum class cursor_look { hidden, underline, block };
 cursor_look cursor_look_of(int start_line);
@@ -52,7 +52,7 @@ class screen_writer {
   colour_depth depth_;
   cursor_dialect dialect_;
   terminal_charset charset_;
-  std::array<std::uint8_t, 4000> shown_{};  // the cells the terminal shows
+  std::array<std::uint8_t, conio::SCREEN_BYTES> shown_{};  // the cells the terminal shows
   bool shown_valid_ = false;                // shown_ is what the terminal shows
   int row_ = -1, column_ = -1;              // terminal cursor, 0-based; -1 unknown
   int attribute_ = -1;                      // attribute of the terminal's SGR; -1 unknown

@@ -101,7 +101,7 @@ class terminal_backend final : public backend {
   void take_over() {
     if (taken_) return;
     if (!take_over_terminal(input_fd_, output_fd_, linux_console_)) {
-      std::fputs("vertolan: cannot set up the terminal\n", stderr);
+      report_error("cannot set up the terminal");
       exit_program(EXIT_FAILED);
     }
     taken_ = true;
@@ -348,7 +348,7 @@ class terminal_backend final : public backend {
 
 std::unique_ptr<backend> make_terminal_backend(const host_options& options) {
   if (!isatty(STDIN_FILENO)) {
-    std::fputs("vertolan: standard input is not a terminal (use --keys to run without one)\n", stderr);
+    report_error("standard input is not a terminal (use --keys to run without one)");
     return nullptr;
   }
   graphics_environment env = graphics_environment::of_process();

@@ -21,11 +21,16 @@ for value in de EN '' 'fi,en' 'sv '; do
   [ "$rc" = 64 ] || fail "--lang '$value': exit $rc"
   [ "$(printf '%s\n' "$err" | head -n 1)" = "vertolan: unknown language '$value' (fi, en or sv)" ] ||
     fail "--lang '$value': first line '$(printf '%s\n' "$err" | head -n 1)'"
-  printf '%s\n' "$err" | sed -n 2p | grep -q '^usage: vertolan' || fail "--lang '$value': no usage after the line"
+  printf '%s\n' "$err" | sed -n 2p | grep -q '^Usage: vertolan' || fail "--lang '$value': no usage after the line"
 done
 err=$("$vertolan" --keys P --lang 2>&1 >/dev/null)
 [ $? = 64 ] || fail "--lang without a value: not refused"
-"$vertolan" --help | grep -q -- '--lang fi|en|sv' || fail "--help does not name --lang"
+# --help's entry for --lang (its line and those under it) names each language.
+entry=$("$vertolan" --help | sed -n '/^  --lang=/,/^  --/p' | sed '$d')
+[ -n "$entry" ] || fail "--help does not name --lang"
+for code in fi en sv; do
+  grep -qw "$code" <<<"$entry" || fail "--help's --lang names no $code"
+done
 
 # The refusal of an adapter, in each language, on standard output.
 while IFS='|' read -r lang line; do
