@@ -1,8 +1,6 @@
 // What a screen reader is given: a hidden copy of the text screen's 25 rows,
 // the rows that changed in a polite live region, and on the graph a label
 // naming the formulas and the window.
-import { stateOf } from "./link.js";
-
 const ROWS = 25;
 
 const canvas = document.getElementById("screen");
@@ -26,8 +24,12 @@ export function resetReader() {
 // "Graphs of 1) sin(x), 2) x^2/4; x from -8 to 8, y from -6 to 6", read
 // from the key script of the state.
 function graphLabel(script) {
-  const { formulas, window: w } = stateOf(script);
-  return (formulas.length > 0 ? "Graphs of " + formulas.map(([n, text]) => n + ") " + text).join(", ") : "No graphs") +
+  const formulas = [], slot = /([1-7])<Esc>((?:[^<]|<lt>)*)<Enter>/g;
+  let found;
+  while ((found = slot.exec(script)) !== null) formulas.push(found[1] + ") " + found[2].replace(/<lt>/g, "<"));
+  const range = /K<Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter>/.exec(script);
+  const w = range ? range.slice(1) : ["-8", "8", "-6", "6"];
+  return (formulas.length > 0 ? "Graphs of " + formulas.join(", ") : "No graphs") +
     `; x from ${w[0]} to ${w[1]}, y from ${w[2]} to ${w[3]}`;
 }
 
