@@ -11,6 +11,7 @@ import { setBlinkPhase, showPhases, stopBlinking } from "./picture.js";
 import { programEnded, programGone, programStarted } from "./program.js";
 import { resetReader, showGraph, showText } from "./reader.js";
 import { screenShown } from "./print.js";
+import "./listen.js";
 import "./save.js";
 
 const ended = document.getElementById("ended");
