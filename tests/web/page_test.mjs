@@ -386,6 +386,31 @@ const cases = {
     await waitForProgram(page);
     expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N<Esc>"), "main screen after a tap on the graph");
   },
+  "a word being composed shows at the cursor; the key bar commits it before its key": async () => {
+    const page = await openDevice(PHONE);
+    const centre = await page.centreOf("#screen");
+    await page.tap(centre.x, centre.y);
+    await page.send("Input.insertText", { text: "12*" });
+    await waitForProgram(page);
+    await page.send("Input.imeSetComposition", { text: "x", selectionStart: 1, selectionEnd: 1 });
+    const shown = await page.evaluate(() => {
+      const view = document.getElementById("composing"), box = view.getBoundingClientRect();
+      const canvas = document.getElementById("screen").getBoundingClientRect();
+      return { text: view.textContent, showing: getComputedStyle(view).display !== "none",
+               column: Math.round((box.left - canvas.left) / (canvas.width / 80)) + 1,
+               row: Math.round((box.top - canvas.top) / (canvas.height / 25)) + 1 };
+    });
+    // Slot 1's text begins at column 12 of row 6: "2*" fills 12 and 13, the cursor is at 14.
+    if (!shown.showing || shown.text !== "x" || shown.column !== 14 || shown.row !== 6)
+      throw new Error(`the composition shows as ${JSON.stringify(shown)}`);
+    expectSame(await canvasPixels(page), snapshot("12*"), "nothing typed while composing");
+    const enter = await page.centreOf('#keybar [data-key="Enter"]');
+    await page.tap(enter.x, enter.y);
+    await waitForProgram(page);
+    await type(page, "N");
+    expectSame(await canvasPixels(page), snapshot("12*x<Enter>N"), "the graph of 2*x, its x committed before Enter");
+    if (await page.$eval("#composing", (v) => getComputedStyle(v).display !== "none")) throw new Error("the composition still shows");
+  },
   "the picture's size in device pixels, the page never wider than the window": async () => {
     // [width, height, devicePixelRatio, mobile, picture width x height in device pixels]: a whole
     // factor where it fills 85 % of the room's limiting side, else the room's limiting side filled
@@ -686,6 +711,25 @@ const cases = {
     const note = await page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
     if (!/Nokey/.test(note)) throw new Error(`note '${note}'`);
   },
+  "a refused link stays in the address, its text and the place of its fault in the note": async () => {
+    // [the link's script, the note's reason]
+    const cases = [["1x<Nokey>", "unknown key name <Nokey> at character 3"],
+                   ["1sin(x)<Enter>2x\u20ac<Enter>", "character without a code page 437 form at character 17"],
+                   ["1x<Enter", "unclosed '<' at character 3"],
+                   ["1x\u0007<Enter>", "it holds a control character (U+0007) at character 3"]];
+    for (const [keys, reason] of cases) {
+      const hash = `#keys=${encodeURIComponent(keys)}`;
+      const page = await openPage(hash);
+      const note = await noteOf(page);
+      const shown = keys.replace(/\u0007/, "\\u0007");
+      if (note !== `The link's keys were not typed: ${reason}. The link: ${shown}`) throw new Error(`note '${note}'`);
+      if ((await page.evaluate(() => location.hash)) !== hash) throw new Error(`${keys}: the address lost the link`);
+      // Once there is something to link, the address follows the program again.
+      await type(page, "3x<Enter>");
+      if ((await addressScript(page)) !== "3<Esc>x<Enter>") throw new Error(`${keys}: address ${await addressScript(page)}`);
+      await page.close();
+    }
+  },
   "the keypad's decimal key types a point on a layout that gives it a comma": async () => {
     const page = await openPage();
     await type(page, "K<Esc>0");
@@ -830,10 +874,67 @@ const cases = {
     const graphPage = await openPage(`#keys=${encodeURIComponent("1x^2<Enter>")}`);
     await type(graphPage, "N");
     const graph = await graphPage.$eval("#screen", (c) => `${c.getAttribute("role")}: ${c.getAttribute("aria-label")}`);
-    if (!graph.startsWith("img: Graphs of 1) x^2; x from -8 to 8, y from -6 to 6"))
+    // In the language of the text copy, as the canvas itself is marked.
+    if (!graph.startsWith("img: Kuvaajat 1) x^2; x välillä -8 … 8, y välillä -6 … 6"))
       throw new Error(`graph canvas ${graph}`);
     const lang = await page.$eval("#text-copy", (d) => `${d.lang} ${d.children.length}`);
     if (lang !== "fi 25") throw new Error(`text copy ${lang}`);
+    const canvasLang = await graphPage.$eval("#screen", (c) => c.lang);
+    if (canvasLang !== "fi") throw new Error(`the canvas is marked '${canvasLang}'`);
+  },
+  "a screen reader hears each change once, never the row again": async () => {
+    const page = await openPage();
+    // Each change of the live region's text, as it was told.
+    await page.evaluate(() => {
+      window.told = [];
+      const live = document.getElementById("announce");
+      new MutationObserver(() => window.told.push(live.textContent.replace(/\u00a0/g, "").trim()))
+        .observe(live, { childList: true, characterData: true, subtree: true });
+    });
+    // [keys, what is told after them]
+    const steps = [["1", "1)"], ["s", "s"], ["i", "i"], ["i", "i"], ["<BS>", "poistettu i"], ["n", "n"],
+                   ["<Left>", "n"], ["<Home>", "s"], ["<Ins>", "lisäystila"], ["<Ins>", "korvaustila"],
+                   ["<End>(<Enter>", "Sulkuja liikaa auki. Paina jotain näppäintä."], ["<Esc>", "1) sin("],
+                   ["<End><BS>", "poistettu ("], ["(x)<Enter>K", "Anna uusi X-minimi: -8"],
+                   ["<Esc>-3<Enter>", "Koordinaatisto: X: -3.000 - ?  Y: ? - ?. Anna uusi X-maksimi: 8"],
+                   ["<Enter><Enter><Enter>L1", "Anna x:n arvoksi tyhjä, kun haluat lopettaa. Funktio: sin(x). Anna x:n arvo:"],
+                   ["0<Enter>", "f(0) = 0. Anna x:n arvo:"]];
+    for (const [keys, want] of steps) {
+      const before = await page.evaluate(() => window.told.length);
+      await type(page, keys);
+      // One announcement a key at most; the last, of the last key.
+      const told = await page.evaluate((from) => window.told.slice(from), before);
+      if (told.length > keyEvents(keys).length || told.at(-1) !== want)
+        throw new Error(`after ${keys}: told ${JSON.stringify(told)}, not '${want}'`);
+    }
+  },
+  "a link's replay tells only its last screen; after P the copy says the program has ended": async () => {
+    let keys = SEVEN;
+    while (keys.length < 60000) keys += "1<Esc>x<Enter>";
+    const page = await newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.told = [];
+      new MutationObserver((records) => {
+        if (records.some((r) => (r.target.id ?? r.target.parentNode?.id) === "announce"))
+          window.told.push(document.getElementById("announce").textContent.trim());
+      }).observe(document, { childList: true, characterData: true, subtree: true });
+    });
+    await page.goto(`${base}/#keys=${encodeURIComponent(`${keys}N`)}`);
+    await waitForProgram(page);
+    const told = await page.evaluate(() => window.told);
+    if (told.length !== 1 || !told[0].startsWith("Kuvaajat 1) x, 2) 3*cos(x)"))
+      throw new Error(`the replay told ${told.length}: ${JSON.stringify(told.slice(0, 3))}`);
+    await type(page, "<Esc>P");
+    const copy = await page.$eval("#text-copy", (d) => d.textContent.trim());
+    const live = await page.$eval("#announce", (d) => d.textContent.trim());
+    const focus = await page.evaluate(() => document.activeElement.textContent);
+    if (copy !== "VERTOLAN on päättynyt." || live !== copy || focus !== "Start again")
+      throw new Error(`after P the copy says '${copy}', the live region '${live}', the focus is on '${focus}'`);
+  },
+  "the hidden typing field is exposed only where it is the way text comes in": async () => {
+    const exposed = async (page) => (await accessibleTexts(page)).all.split("\n").includes("VERTOLANin näppäimet");
+    if (await exposed(await openPage())) throw new Error("the typing field is exposed on a desktop");
+    if (!(await exposed(await openDevice(PHONE)))) throw new Error("the typing field is not exposed on a phone");
   },
   "Tab and Shift-Tab leave the canvas": async () => {
     const page = await openPage();

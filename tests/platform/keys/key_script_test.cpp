@@ -93,6 +93,31 @@ TEST(KeyScript, MalformedScriptsAreRefusedWithAReason) {
   }
 }
 
+// A fault is placed by the script's characters (as a user counts them, an
+// ä one), from 1, in the message and for the caller.
+TEST(KeyScript, AFaultIsPlacedAtItsCharacter) {
+  struct case_t {
+    const char* script;
+    const char* error;
+    std::size_t character;
+  };
+  const case_t cases[] = {
+      {"1x<Bogus>", "unknown key name <Bogus> at character 3", 3},
+      {"äö€", "character without a code page 437 form at character 3", 3},
+      {"ä<Enter><Ent", "unclosed '<' at character 9", 9},
+      {"x<snap a.jpg>", "snapshot path must end in .txt, .cells, .png or .wav: a.jpg at character 2", 2},
+      {"€", "character without a code page 437 form at character 1", 1},
+  };
+  for (const case_t& c : cases) {
+    platform::key_script parsed;
+    std::string error;
+    std::size_t character = 0;
+    EXPECT_FALSE(platform::parse_key_script(c.script, parsed, error, &character)) << c.script;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(character, c.character) << c.script;
+  }
+}
+
 // A script typed while the user watches: its keys, or why not.
 TEST(TypedScript, KeysOrTheReasonNone) {
   using platform::typed_script_fault;
