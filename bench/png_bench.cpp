@@ -1,5 +1,5 @@
 // PNG snapshots: encoding the graph of seven curves (640 x 480, and enlarged
-// four times) and the main
+// four times; and as SVG) and the main
 // text screen (640 x 400) as 4-bit palette PNGs, as a snapshot writes them;
 // beside them, in the same run, the same pictures through libpng with a few
 // filter and zlib settings (none/default/6 is how snapshots were once made).
@@ -17,6 +17,7 @@
 #include "platform/picture/png_image.h"
 #include "platform/screen_state.h"
 #include "platform/picture/snapshot_png.h"
+#include "platform/picture/snapshot_svg.h"
 #include "support/bench_screens.h"
 #include "platform/picture/text_picture.h"
 
@@ -41,6 +42,18 @@ void BM_GraphSnapshot(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(png.size());
 }
 BENCHMARK(BM_GraphSnapshot)->Unit(benchmark::kMicrosecond);
+
+// The same graph as an SVG snapshot writes it, from the kit's record.
+void BM_GraphSvgSnapshot(benchmark::State& state) {
+  enter_seven_formulas_and_plot();
+  std::vector<std::uint8_t> svg;
+  for (auto _ : state) {
+    svg = platform::snapshot_svg();
+    benchmark::DoNotOptimize(svg.data());
+  }
+  state.counters["bytes"] = static_cast<double>(svg.size());
+}
+BENCHMARK(BM_GraphSvgSnapshot)->Unit(benchmark::kMicrosecond);
 
 void BM_TextScreenSnapshot(benchmark::State& state) {
   enter_seven_formulas_and_plot();

@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "platform/conio.h"
-#include "platform/cp437.h"
+#include "platform/texts.h"
 
 void show_message(std::int16_t row, const char* text) {
-  // The caller's text is at most 57 characters, so the line fits 82 bytes.
+  // The caller's text is at most 57 characters and the request of every
+  // language at most 24, so the line fits 82 bytes.
   char line[82];
   std::strncpy(line, text, 57);
   line[57] = '\0';
-  std::strcat(line, " Paina jotain näppäintä."_cp);
+  std::strcat(line, platform::text(platform::text_id::PRESS_ANY_KEY));
   conio::textattr(conio::YELLOW_ON_BLACK);
   centre_text(row, line);
   conio::bioskey(0);

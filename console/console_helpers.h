@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-// Bit of the start scan line that hides the cursor.
-inline constexpr int CURSOR_HIDDEN = 0x20;
+#include "platform/conio.h"
+
+// Bit of the start scan line that hides the cursor, as the dialogues set it.
+using conio::CURSOR_HIDDEN;
 
 // The row of the dialogues' messages.
 inline constexpr std::int16_t MESSAGE_ROW = 21;

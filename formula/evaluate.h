@@ -10,7 +10,9 @@
 extern std::int16_t undefined_flag;
 
 // Value of the complete tree at x. With undefined_flag set on return the value
-// means nothing. Allocates nothing; never clears the flag.
+// means nothing. Allocates nothing; never clears the flag. The plot and value
+// calculation take the tree's flat form instead (formula/flat_formula.h),
+// which gives this value bit for bit.
 double evaluate(const expr_node* node, double x);
 
 // Value of a sub-tree without x; ok = 1 when computed, else 0 (value 0.0).

@@ -283,7 +283,7 @@ double evaluate_flat(const flat_formula& form, double x) {
 
 void evaluate_flat_columns(const flat_formula& form, const double* xs, int count, double* values,
                            std::uint8_t* undefined) {
-  if (undefined_flag != 0) {
+  if (undefined_flag != 0 || form.count == 0) {
     for (int i = 0; i < count; ++i) {
       undefined[i] = 1;
       values[i] = 0.0;

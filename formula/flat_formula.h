@@ -9,8 +9,13 @@
 
 #include "formula/tokens.h"
 
-inline constexpr int FLAT_STEPS = 64;  // a slot's 60 characters make at most 60 nodes
+// A slot's formula always fits: its 60 characters make at most 60 nodes, and
+// each value waiting on the stack takes a node of its own and one above it,
+// so the stack never holds more than half the steps (the fuzz target checks
+// every formula of 60 characters). Nothing but the form evaluates a slot.
+inline constexpr int FLAT_STEPS = 64;
 inline constexpr int FLAT_DEPTH = 40;  // values waiting on the stack at most
+static_assert(FLAT_DEPTH >= FLAT_STEPS / 2, "the steps run out before the stack does");
 
 struct flat_step {
   std::uint8_t code;  // what the step does, with where its operands come from
@@ -29,7 +34,8 @@ bool flatten(const expr_node* tree, flat_formula& form);
 
 // evaluate(tree, x) through the flat form of tree, as a pass over one column:
 // the same value, the same undefined_flag (0.0 when the flag is set on entry
-// or the value is undefined). Allocates nothing; never clears the flag.
+// or the value is undefined). Allocates nothing; never clears the flag. A
+// form of no steps (a tree that did not fit) is undefined everywhere.
 double evaluate_flat(const flat_formula& form, double x);
 
 // The values at count x values in one pass: values[i] as evaluate_flat gives

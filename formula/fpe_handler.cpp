@@ -12,6 +12,7 @@
 #include "formula/evaluate.h"
 #include "platform/conio.h"
 #include "platform/program_exit.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -77,6 +78,6 @@ void fpe_handler(int, int code) {
   }
   conio::textmode(conio::C80);
   char text[40];
-  std::snprintf(text, sizeof text, "Floating point error: %d", code);
+  std::snprintf(text, sizeof text, platform::text(platform::text_id::FLOATING_POINT_ERROR), code);
   platform::exit_with_message(text, platform::EXIT_FAILED);
 }

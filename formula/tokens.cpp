@@ -8,7 +8,7 @@
 #include "console/console_helpers.h"
 #include "formula/math_routines.h"
 #include "formula/number_literal.h"
-#include "platform/cp437.h"
+#include "platform/texts.h"
 
 // Sinh, cosh and tanh stand before sin, cos and tan: names match by prefix,
 // in table order.
@@ -85,12 +85,12 @@ std::int16_t prepare_formula(char* text) {
   for (const char* p = text; *p != '\0'; ++p) {
     if (*p == '(') ++depth;
     if (*p == ')' && --depth < 0) {
-      show_message(MESSAGE_ROW, "Sulkuja liikaa kiinni."_cp);
+      show_message(MESSAGE_ROW, platform::text(platform::text_id::TOO_MANY_CLOSING));
       return -1;
     }
   }
   if (depth > 0) {
-    show_message(MESSAGE_ROW, "Sulkuja liikaa auki."_cp);
+    show_message(MESSAGE_ROW, platform::text(platform::text_id::TOO_MANY_OPEN));
     return -1;
   }
   return 0;

@@ -10,12 +10,15 @@
 #include "frontend/number_field.h"
 #include "frontend/records/state.h"
 #include "platform/conio.h"
+#include "platform/texts.h"
 
 namespace {
 
 constexpr std::int16_t NUMBER_WIDTH = COORDINATE_FIELD_WIDTH;
 constexpr double RECOMMENDED_HEIGHT_FACTOR = 0.75;
 constexpr int COORDINATES_ROW = 14, PROGRESS_ROW = 21, X_ROW = 22, Y_ROW = 23;
+// The fields start where the Finnish prompts end, in every language.
+constexpr int MINIMUM_FIELD_COLUMN = 23, MAXIMUM_FIELD_COLUMN = 24;
 
 // The largest finite number that a field of 10 cells can hold: every larger
 // text reads as an infinity.
@@ -35,15 +38,15 @@ bool acceptable(double value, const double* minimum) {
   return spans_from(*minimum, value);
 }
 
-// Prompts on row, offers current in the field right after the prompt, and
-// edits until the field holds an acceptable number, which it returns; minimum
-// is the bound of a maximum, none for a minimum. A refusal shows nothing: the
+// Prompts on row, offers current in the field after the prompt, and edits
+// until the field holds an acceptable number, which it returns; minimum is
+// the bound of a maximum, none for a minimum. A refusal shows nothing: the
 // same text is simply edited again.
-double read_value(const char* prompt, int row, double current, const double* minimum) {
+double read_value(platform::text_id prompt, int row, double current, const double* minimum) {
   conio::gotoxy(3, row);
   conio::textattr(conio::YELLOW_ON_BLACK);
-  conio::cputs(prompt);
-  const int field_column = conio::wherex();
+  conio::cputs(platform::text(prompt));
+  const int field_column = minimum == nullptr ? MINIMUM_FIELD_COLUMN : MAXIMUM_FIELD_COLUMN;
   char buffer[NUMBER_WIDTH + 2];
   format_offered_value(current, NUMBER_WIDTH, buffer, sizeof buffer);
   conio::textattr(conio::WHITE_ON_BLUE);
@@ -55,7 +58,8 @@ double read_value(const char* prompt, int row, double current, const double* min
   }
 }
 
-// "Koordinaatisto: X: x_min - x_max  Y: y_min - y_max" on row from column 3,
+// "Koordinaatisto: X: x_min - x_max  Y: y_min - y_max" on row from column 3
+// (in the language of the run),
 // with the first known values of view_window and '?' for those not yet read.
 void write_window_line(int row, int known) {
   const double values[] = {view_window.x_min, view_window.x_max, view_window.y_min, view_window.y_max};
@@ -69,7 +73,7 @@ void write_window_line(int row, int known) {
   conio::gotoxy(3, row);
   conio::textattr(conio::WHITE_ON_BLACK);
   conio::clreol();
-  conio::cprintf("Koordinaatisto: X: %s - %s  Y: %s - %s", shown[0], shown[1], shown[2], shown[3]);
+  conio::cprintf(platform::text(platform::text_id::COORDINATES_LINE), shown[0], shown[1], shown[2], shown[3]);
 }
 
 void clear_row_from_column_3(int row) {
@@ -78,27 +82,27 @@ void clear_row_from_column_3(int row) {
 }
 
 void read_x_range() {
-  view_window.x_min = read_value("Anna uusi X-minimi: ", X_ROW, view_window.x_min, nullptr);
+  view_window.x_min = read_value(platform::text_id::X_MIN_PROMPT, X_ROW, view_window.x_min, nullptr);
   write_window_line(PROGRESS_ROW, 1);
   clear_row_from_column_3(X_ROW);
   view_window.x_max =
-      read_value("Anna uusi X-maksimi: ", X_ROW, view_window.x_max, &view_window.x_min);
+      read_value(platform::text_id::X_MAX_PROMPT, X_ROW, view_window.x_max, &view_window.x_min);
   write_window_line(PROGRESS_ROW, 2);
 }
 
 // Stays on row 22 while the Y values are read.
 void recommend_height() {
   clear_row_from_column_3(X_ROW);
-  conio::cprintf("Suositeltava Y-akselin korkeus %g.",
+  conio::cprintf(platform::text(platform::text_id::HEIGHT_ADVICE),
                  RECOMMENDED_HEIGHT_FACTOR * (view_window.x_max - view_window.x_min));
 }
 
 void read_y_range() {
-  view_window.y_min = read_value("Anna uusi Y-minimi: ", Y_ROW, view_window.y_min, nullptr);
+  view_window.y_min = read_value(platform::text_id::Y_MIN_PROMPT, Y_ROW, view_window.y_min, nullptr);
   write_window_line(PROGRESS_ROW, 3);
   clear_row_from_column_3(Y_ROW);
   view_window.y_max =
-      read_value("Anna uusi Y-maksimi: ", Y_ROW, view_window.y_max, &view_window.y_min);
+      read_value(platform::text_id::Y_MAX_PROMPT, Y_ROW, view_window.y_max, &view_window.y_min);
 }
 
 void clear_dialog_rows() {

@@ -14,7 +14,7 @@
 #include "formula/tree.h"
 #include "frontend/records/state.h"
 #include "platform/conio.h"
-#include "platform/cp437.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void build_slot_tree(function_slot& slot) {
   }
   // The text may be sound when memory runs out, so the user is told which.
   show_message(MESSAGE_ROW,
-               build_out_of_memory != 0 ? "Liian vähän muistia."_cp : "Virheellinen funktio."_cp);
+               platform::text(build_out_of_memory != 0 ? platform::text_id::FORMULA_NO_MEMORY : platform::text_id::INVALID_FORMULA));
 }
 
 // The plotter redraws columns 0 to max_x - 1 from the cache; an empty slot

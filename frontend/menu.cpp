@@ -11,9 +11,8 @@
 #include "graph/plot.h"
 #include "platform/bgi.h"
 #include "platform/conio.h"
-#include "platform/cp437.h"
 #include "platform/program_exit.h"
-#include "platform/version.h"
+#include "platform/texts.h"
 
 #ifdef VERTOLAN_TEST_HOOKS
 bool fail_screen_save_allocation = false;
@@ -24,21 +23,21 @@ constexpr bool fail_screen_save_allocation = false;
 namespace {
 
 // A start-up failure: the message goes out once the host is given back.
-[[noreturn]] void refuse(const char* message, int code) {
-  platform::exit_with_message(message, code);
+[[noreturn]] void refuse(platform::text_id message, int code) {
+  platform::exit_with_message(platform::text(message), code);
 }
 
 void start_graphics() {
   int driver = bgi::DETECT, mode = 0;
   bgi::detectgraph(&driver, &mode);
   if (driver != bgi::EGA && driver != bgi::VGA)
-    refuse("Tämä ohjelma toimii vain EGA:lla tai VGA:lla\n\r"_cp, platform::EXIT_FAILED);
+    refuse(platform::text_id::NOT_EGA_OR_VGA, platform::EXIT_FAILED);
   if (bgi::registerfarbgidriver(bgi::EGAVGA_driver_far) < 0)
-    refuse("En saa grafiikkaohjainta käyttöön\n\r"_cp, platform::EXIT_FAILED);
+    refuse(platform::text_id::NO_GRAPHICS_DRIVER, platform::EXIT_FAILED);
   bgi::initgraph(&driver, &mode, "");
   int result = bgi::graphresult();
   if (result == bgi::grNoLoadMem) refuse_for_memory();
-  if (result != bgi::grOk) refuse("En pysty vaihtamaan grafiikkaa päälle\n\r"_cp, platform::EXIT_FAILED);
+  if (result != bgi::grOk) refuse(platform::text_id::NO_GRAPHICS_MODE, platform::EXIT_FAILED);
   graph_mode = static_cast<std::int16_t>(mode);
   max_x = static_cast<std::int16_t>(bgi::getmaxx());
   max_y = static_cast<std::int16_t>(bgi::getmaxy());
@@ -51,10 +50,16 @@ void allocate_screen_save() {
   if (screen_save == nullptr || fail_screen_save_allocation) refuse_for_memory();
 }
 
-void write_at(int column, int row, int attribute, const char* text) {
+// Writes text from column on row in white, each key letter marked as [N] in
+// yellow, so that the keys stand out in every language.
+void write_menu_text(int column, int row, const char* text) {
   conio::gotoxy(column, row);
-  conio::textattr(attribute);
-  conio::cputs(text);
+  for (const char* c = text; *c != '\0'; ++c) {
+    const bool key = c[0] == '[' && c[1] != '\0' && c[2] == ']';
+    conio::textattr(key ? conio::YELLOW_ON_BLACK : conio::WHITE_ON_BLACK);
+    conio::cprintf("%c", key ? c[1] : c[0]);
+    if (key) c += 2;
+  }
 }
 
 void draw_slot_labels() {
@@ -67,20 +72,13 @@ void draw_slot_labels() {
 }
 
 void draw_menu_lines() {
-  write_at(3, 17, conio::WHITE_ON_BLACK,
-           "Näytä kuvaajat   1-7 muuta yhtälöä   Koordinaatiston muutos   Laske arvoja"_cp);
-  write_at(3, 17, conio::YELLOW_ON_BLACK, "N");
-  write_at(20, 17, conio::YELLOW_ON_BLACK, "1");
-  write_at(22, 17, conio::YELLOW_ON_BLACK, "7");
-  write_at(40, 17, conio::YELLOW_ON_BLACK, "K");
-  write_at(65, 17, conio::YELLOW_ON_BLACK, "L");
-  write_at(38, 18, conio::YELLOW_ON_BLACK, "P");
-  write_at(39, 18, conio::WHITE_ON_BLACK, "oistu");
+  write_menu_text(3, 17, platform::text(platform::text_id::MENU_LINE));
+  write_menu_text(38, 18, platform::text(platform::text_id::MENU_QUIT));
 }
 
 }  // namespace
 
-void refuse_for_memory() { refuse("Liian vähän muistia\n\r"_cp, platform::EXIT_NO_MEMORY); }
+void refuse_for_memory() { refuse(platform::text_id::NO_MEMORY, platform::EXIT_NO_MEMORY); }
 
 void start_up() {
   start_graphics();
@@ -97,9 +95,9 @@ void start_up() {
 void draw_main_screen() {
   conio::textattr(conio::YELLOW_ON_BLACK);
   centre_text(1, "V E R T O L A N");
-  centre_text(2, "Versio " VERTOLAN_VERSION);
+  centre_text(2, platform::text(platform::text_id::VERSION_LINE));
   conio::textattr(conio::WHITE_ON_BLACK);
-  centre_text(4, "Piirrä jopa seitsemän funktion kuvaajat samaan koordinaatistoon."_cp);
+  centre_text(4, platform::text(platform::text_id::MAIN_NOTICE));
   draw_slot_labels();
   write_coordinates_line();
   draw_menu_lines();

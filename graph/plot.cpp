@@ -50,8 +50,8 @@ void pen_step(pen& p, int column, int row) {
 int last_cached_column() { return max_x < CACHE_COLUMNS ? max_x : CACHE_COLUMNS - 1; }
 
 // The rows of columns 0 to last_cached_column(), each evaluation starting with
-// the flag clear. The columns go through the tree's flat form in one pass; a
-// tree too large for that form is walked column by column.
+// the flag clear: the columns go through the tree's flat form in one pass (a
+// slot's tree always has one, formula/flat_formula.h).
 void sample_columns(const expr_node* tree, std::int16_t* rows) {
   const int columns = last_cached_column() + 1;
   int first = 0;
@@ -63,15 +63,9 @@ void sample_columns(const expr_node* tree, std::int16_t* rows) {
   std::uint8_t undefined[CACHE_COLUMNS];
   for (int column = first; column < columns; ++column) xs[column] = column_to_x(column);
   flat_formula form;
-  if (flatten(tree, form)) {
-    evaluate_flat_columns(form, xs + first, columns - first, values + first, undefined + first);
-  } else {
-    for (int column = first; column < columns; ++column) {
-      values[column] = evaluate(tree, xs[column]);
-      undefined[column] = undefined_flag != 0 ? 1 : 0;
-      undefined_flag = 0;
-    }
-  }
+  [[maybe_unused]] const bool fits = flatten(tree, form);
+  assert(fits);
+  evaluate_flat_columns(form, xs + first, columns - first, values + first, undefined + first);
   for (int column = first; column < columns; ++column)
     rows[column] = undefined[column] != 0 ? NO_POINT : value_to_row(values[column]);
 }

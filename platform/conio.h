@@ -23,6 +23,10 @@ inline constexpr int GREY_ON_BLACK = 7;     // a fresh mode's own; left behind a
 inline constexpr int YELLOW_ON_BLACK = 14;  // titles, prompts, highlighted menu letters, messages
 inline constexpr int WHITE_ON_BLACK = 15;   // ordinary text
 inline constexpr int WHITE_ON_BLUE = 31;    // input fields
+inline constexpr int BLINK = 0x80;          // the attribute bit of a blinking cell
+
+// The bit of the cursor's start scan line that hides the cursor.
+inline constexpr int CURSOR_HIDDEN = 0x20;
 
 // Where the cell at screen column, row (1-based) starts in a buffer of the
 // whole screen, as gettext(1, 1, 80, 25, ...) fills it: its character byte,
@@ -60,7 +64,7 @@ int puttext(int left, int top, int right, int bottom, const void* buf);
 void gettextinfo(text_info* info);
 
 // Video BIOS cursor services: read the cursor's start and end scan lines (the
-// start line carries bit 0x20 when the cursor is hidden), and set them.
+// start line carries CURSOR_HIDDEN when the cursor is hidden), and set them.
 void bios_read_cursor_shape(int& start, int& end);
 void bios_set_cursor_shape(int start, int end);
 

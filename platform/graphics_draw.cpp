@@ -1,5 +1,6 @@
 // The graphics kit's drawing on the framebuffer: pixels, lines cut exactly at
-// the screen's edges, and text in the built-in 8 x 8 font.
+// the screen's edges, and text in the built-in 8 x 8 font; and the record of
+// each call that lit a pixel (platform/drawing_record.h).
 //
 // Lines. A line is rasterised along its major axis (x when |dx| >= |dy|, else
 // y), always from the end point with the smaller major coordinate, so that a
@@ -27,10 +28,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "platform/bgi.h"
+#include "platform/drawing_record.h"
 #include "platform/font8x8.h"
 #include "platform/screen_state.h"
 
@@ -155,26 +158,30 @@ void walk_line(const surface& s, const line_walk& w, step_range steps, std::uint
   }
 }
 
+// False when no pixel of the line is on the screen.
 template <typename Wide>
-void draw_walk(const surface& s, const line_walk& w, std::uint8_t colour) {
+bool draw_walk(const surface& s, const line_walk& w, std::uint8_t colour) {
   std::int64_t major_size = w.x_major ? s.width : s.height;
   std::int64_t minor_size = w.x_major ? s.height : s.width;
   step_range steps = visible_steps<Wide>(w, major_size, minor_size);
-  if (steps.first <= steps.last) walk_line<Wide>(s, w, steps, colour);
+  if (steps.first > steps.last) return false;
+  walk_line<Wide>(s, w, steps, colour);
+  return true;
 }
 
-void draw_line(int x1, int y1, int x2, int y2) {
+// False when the line lit no pixel.
+bool draw_line(int x1, int y1, int x2, int y2) {
   surface s = screen();
-  if (s.pixels == nullptr) return;
+  if (s.pixels == nullptr) return false;
   line_walk w = canonical_line(x1, y1, x2, y2);
   auto colour = static_cast<std::uint8_t>(state.colour);
   if (w.n == 0) {
-    if (on_screen(s, x1, y1)) s.pixels[y1 * s.width + x1] = colour;
-  } else if (w.n <= std::numeric_limits<std::int32_t>::max()) {
-    draw_walk<std::int64_t>(s, w, colour);
-  } else {
-    draw_walk<int128>(s, w, colour);
+    if (!on_screen(s, x1, y1)) return false;
+    s.pixels[y1 * s.width + x1] = colour;
+    return true;
   }
+  if (w.n <= std::numeric_limits<std::int32_t>::max()) return draw_walk<std::int64_t>(s, w, colour);
+  return draw_walk<int128>(s, w, colour);
 }
 
 }  // namespace
@@ -219,12 +226,49 @@ bool draw_glyph(const surface& s, std::int64_t left, std::int64_t top, unsigned 
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// The record of what was drawn
+// ---------------------------------------------------------------------------
+
+namespace {
+
+platform::drawing_record record;
+
+void clear_record() {
+  record.shapes.clear();  // the room stays, for the next graph
+  record.characters.clear();
+  record.complete = true;
+}
+
+// Once a shape is lost the record stays incomplete until the next clear, so
+// it is never mistaken for the whole picture.
+void keep(const platform::drawn_shape& shape, const char* text = nullptr) {
+  if (!record.complete) return;
+  try {
+    record.shapes.push_back(shape);
+    if (text != nullptr) record.characters.append(text, shape.text_size);
+  } catch (const std::bad_alloc&) {
+    record.complete = false;
+  }
+}
+
+void keep_line(int x1, int y1, int x2, int y2) {
+  keep({platform::drawn_kind::LINE, static_cast<std::uint8_t>(state.colour), x1, y1, x2, y2, 0, 0});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
 // The kit's routines
 // ---------------------------------------------------------------------------
 
 namespace platform {
 
-void reset_drawing_state() { state = drawing_state{}; }
+void reset_drawing_state() {
+  state = drawing_state{};
+  clear_record();
+}
+
+const drawing_record& drawing_since_clear() { return record; }
 
 }  // namespace platform
 
@@ -236,13 +280,16 @@ void cleardevice() {
   platform::framebuffer().texts.clear();
   state.x = 0;
   state.y = 0;
+  clear_record();
 }
 
 void setcolor(int colour) { state.colour = colour_index(colour); }
 
 int getcolor() { return state.colour; }
 
-void line(int x1, int y1, int x2, int y2) { draw_line(x1, y1, x2, y2); }
+void line(int x1, int y1, int x2, int y2) {
+  if (draw_line(x1, y1, x2, y2)) keep_line(x1, y1, x2, y2);
+}
 
 void moveto(int x, int y) {
   state.x = x;
@@ -250,7 +297,7 @@ void moveto(int x, int y) {
 }
 
 void lineto(int x, int y) {
-  draw_line(state.x, state.y, x, y);
+  if (draw_line(state.x, state.y, x, y)) keep_line(state.x, state.y, x, y);
   moveto(x, y);
 }
 
@@ -260,8 +307,10 @@ int gety() { return state.y; }
 
 void putpixel(int x, int y, int colour) {
   surface s = screen();
-  if (s.pixels != nullptr && on_screen(s, x, y))
-    s.pixels[y * s.width + x] = static_cast<std::uint8_t>(colour_index(colour));
+  if (s.pixels == nullptr || !on_screen(s, x, y)) return;
+  const auto index = static_cast<std::uint8_t>(colour_index(colour));
+  s.pixels[y * s.width + x] = index;
+  keep({platform::drawn_kind::PIXEL, index, x, y, x, y, 0, 0});
 }
 
 int getpixel(int x, int y) {
@@ -297,6 +346,9 @@ void outtextxy(int x, int y, const char* text) {
   drawn.top = static_cast<int>(top);
   drawn.colour = static_cast<std::uint8_t>(state.colour);
   drawn.justification = state.horizontal;
+  keep({platform::drawn_kind::TEXT, drawn.colour, drawn.left, drawn.top, drawn.left, drawn.top,
+        static_cast<std::uint32_t>(record.characters.size()), static_cast<std::uint32_t>(drawn.text.size())},
+       drawn.text.c_str());
   platform::framebuffer().texts.push_back(std::move(drawn));
 }
 

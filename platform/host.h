@@ -11,7 +11,8 @@ namespace platform {
 // option (--keys with --keys-file, --type, --window or --terminal), a key file
 // that cannot be read or is longer than 64 MiB and a malformed script (for
 // --type, one with snapshots) print a line (and for options the usage) to
-// stderr and exit 64. May throw std::bad_alloc.
+// stderr and exit 64. --lang sets the language of the texts as it is read.
+// May throw std::bad_alloc.
 host_options parse_host_options(int argc, char** argv);
 
 // Sets the adapter and installs the backend the options ask for, taking the

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/conio.h"
+
 namespace platform {
 
 struct text_screen_state {
-  std::array<std::uint8_t, 4000> cells;  // character, attribute; rows from the top
+  std::array<std::uint8_t, conio::SCREEN_BYTES> cells;  // character, attribute; rows from the top
   int mode;                              // text mode in force (2 or 3)
   int win_left, win_top;                 // window, 1-based screen coordinates
   int win_right, win_bottom;

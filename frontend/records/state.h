@@ -39,7 +39,7 @@ extern view_rectangle view_window;     // always x_min < x_max, y_min < y_max
 // What start-up learns of the screens, and keeps for the whole run.
 extern std::int16_t max_x, max_y;      // largest pixel column and row
 extern std::int16_t graph_mode;        // mode code to re-enter graphics
-extern unsigned char* screen_save;     // 4000 bytes: the whole text screen
+extern unsigned char* screen_save;     // conio::SCREEN_BYTES: the whole text screen
 extern cursor_shape saved_cursor;      // the text mode's own cursor shape
 
 // Colours of slots 1 to 7: their labels and texts, and their curves.

@@ -12,6 +12,7 @@
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/picture/snapshot_png.h"
+#include "platform/picture/snapshot_svg.h"
 #include "platform/sound_link.h"
 #include "platform/wav_file.h"
 
@@ -31,7 +32,7 @@ std::vector<std::uint8_t> text_snapshot() {
 }
 
 [[noreturn]] void end_of_script() {
-  std::fputs("vertolan: key script ended\n", stderr);
+  report_error("key script ended");
   exit_program(EXIT_SCRIPT_ENDED);
 }
 
@@ -79,7 +80,7 @@ class headless_backend final : public backend {
 
 }  // namespace
 
-bool shows_graph_only(const std::string& path) { return ends_with(path, ".wav"); }
+bool shows_graph_only(const std::string& path) { return ends_with(path, ".svg") || ends_with(path, ".wav"); }
 
 bool write_snapshot(const std::string& path, int png_scale) {
   try {
@@ -88,6 +89,11 @@ bool write_snapshot(const std::string& path, int png_scale) {
       return write_file(path, {cells.begin(), cells.end()});
     }
     if (ends_with(path, ".txt")) return write_file(path, text_snapshot());
+    if (ends_with(path, ".svg")) {
+      std::vector<std::uint8_t> svg = snapshot_svg();
+      if (svg.empty()) errno = EINVAL;  // the text screen has no vector form
+      return !svg.empty() && write_file(path, svg);
+    }
     if (ends_with(path, ".wav")) {
       const graph_sound sound = current_graph_sound();
       return write_file(path, wav_file(sound.samples, sound.rate));

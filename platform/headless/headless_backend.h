@@ -24,15 +24,16 @@ std::unique_ptr<backend> make_headless_backend(key_script script, script_end_act
 // Why a snapshot of the graph alone is refused while the text screen shows.
 inline constexpr const char* GRAPH_ONLY_REASON = "only the graph screen has one";
 
-// Whether path names a snapshot kind that only the graph screen has (.wav,
-// the sound of its curves).
+// Whether path names a snapshot kind that only the graph screen has (.svg,
+// its vector picture, and .wav, the sound of its curves).
 bool shows_graph_only(const std::string& path);
 
 // Writes the showing screen to path, whole or not at all (platform/file_output.h),
-// in the format its extension names, a .png enlarged by png_scale, a .wav the
-// sound of the curves (platform/sound_link.h) whatever is showing; false with
-// errno telling why when it cannot be written, also for want of memory
-// (ENOMEM) and for a png_scale outside 1..8 (EINVAL).
+// in the format its extension names, a .png enlarged by png_scale, a .svg the
+// graph's vector picture (platform/picture/snapshot_svg.h), a .wav the sound
+// of the curves (platform/sound_link.h) whatever is showing; false with errno
+// telling why when it cannot be written, also for want of memory (ENOMEM),
+// for a png_scale outside 1..8 and for a .svg of the text screen (EINVAL).
 bool write_snapshot(const std::string& path, int png_scale = 1);
 
 }  // namespace platform

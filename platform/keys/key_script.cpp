@@ -28,7 +28,7 @@ bool parse_hex_key(std::string_view name, int& value) {
 }
 
 bool has_snapshot_extension(std::string_view path) {
-  for (const char* ext : {".txt", ".cells", ".png", ".wav"}) {
+  for (const char* ext : {".txt", ".cells", ".png", ".svg", ".wav"}) {
     std::string_view e(ext);
     if (path.size() > e.size() && path.substr(path.size() - e.size()) == e) return true;
   }
@@ -70,7 +70,7 @@ bool parse_name(std::string_view name, step_sink& sink, std::string& error) {
   if (name.substr(0, 5) == "snap ") {
     std::string_view path = name.substr(5);
     if (!has_snapshot_extension(path)) {
-      error = "snapshot path must end in .txt, .cells, .png or .wav: " + quoted(path);
+      error = "snapshot path must end in .txt, .cells, .png, .svg or .wav: " + quoted(path);
       return false;
     }
     sink.snapshot(path);
@@ -139,7 +139,7 @@ bool parse_steps_placed(std::string_view script, step_sink& sink, std::string& e
 bool parse_key_script(std::string_view script, key_script& parsed, std::string& error, std::size_t* fault_character) {
   parsed = key_script{};
   if (script.size() > MAX_SCRIPT_BYTES) {
-    error = "key script longer than 64 MiB";
+    error = "key script longer than " + std::to_string(MAX_SCRIPT_MIB) + " MiB";
     return false;
   }
   step_sink count;

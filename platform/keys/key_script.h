@@ -12,8 +12,10 @@
 
 namespace platform {
 
-// The longest script, and the longest key file, that is taken (64 MiB).
-inline constexpr std::size_t MAX_SCRIPT_BYTES = std::size_t{64} << 20;
+// The longest script, and the longest key file, that is taken (64 MiB), as
+// messages name it.
+inline constexpr std::size_t MAX_SCRIPT_MIB = 64;
+inline constexpr std::size_t MAX_SCRIPT_BYTES = MAX_SCRIPT_MIB << 20;
 
 // A parsed script, two bytes a key: the keys in order, and the snapshots kept
 // aside, each with the number of keys taken before it is written.
@@ -27,7 +29,7 @@ struct key_script {
   std::vector<snapshot> snapshots;   // in script order
   std::string paths;                 // the snapshot paths, one after another
 
-  // The file of snapshot s (.txt, .cells or .png).
+  // The file of snapshot s (.txt, .cells, .png or .svg).
   std::string_view path_of(const snapshot& s) const { return std::string_view(paths).substr(s.path_start, s.path_size); }
 };
 

@@ -20,7 +20,7 @@ constexpr named_key named_keys[] = {
     {"F1", KEY_F1},       {"F2", KEY_F2},       {"F3", KEY_F3},         {"F4", KEY_F4},
     {"F5", KEY_F5},       {"F6", KEY_F6},       {"F7", KEY_F7},         {"F8", KEY_F8},
     {"F9", KEY_F9},       {"F10", KEY_F10},     {"F11", KEY_F11},       {"F12", KEY_F12},
-    {"lt", 0x333C},  // the '<' key: a key script's way to type the character that opens a name
+    {"lt", KEY_LESS_THAN},  // the '<' key: a key script's way to type the character that opens a name
 };
 
 // PC scan codes of the US keyboard for the printable ASCII characters; the

@@ -16,6 +16,12 @@ inline constexpr int KEY_HOME = 0x4700, KEY_UP = 0x4800, KEY_PGUP = 0x4900, KEY_
 inline constexpr int KEY_RIGHT = 0x4D00, KEY_END = 0x4F00, KEY_DOWN = 0x5000, KEY_PGDN = 0x5100;
 inline constexpr int KEY_INSERT = 0x5200, KEY_DELETE = 0x5300;
 inline constexpr int KEY_CTRL_LEFT = 0x7300, KEY_CTRL_RIGHT = 0x7400;
+// Ctrl with the punctuation keys that type control characters 28 to 31.
+inline constexpr int KEY_CTRL_BACKSLASH = 0x2B1C, KEY_CTRL_RIGHT_BRACKET = 0x1B1D;
+inline constexpr int KEY_CTRL_CARET = 0x071E, KEY_CTRL_UNDERSCORE = 0x0C1F;
+inline constexpr int KEY_LESS_THAN = 0x333C;  // the '<' key
+// Alt with digit 1: Alt-2 to Alt-0 follow it scan code by scan code.
+inline constexpr int KEY_ALT_1 = 0x7800;
 // The keypad's decimal key with Num Lock on: a point, which numbers are read
 // with, whatever the layout prints on the key.
 inline constexpr int KEY_KEYPAD_POINT = 0x532E;

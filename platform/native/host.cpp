@@ -14,13 +14,14 @@
 #include <optional>
 
 #include "platform/bgi.h"
+#include "platform/command_help.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/picture/snapshot_png.h"
-#include "platform/version.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/texts.h"
 #if VERTOLAN_HAS_WINDOW
 #include "platform/window/window_backend.h"
 #endif
@@ -29,17 +30,10 @@ namespace platform {
 
 namespace {
 
-constexpr const char* usage =
-    "usage: vertolan [--adapter vga|ega|cga|mcga|hercules]\n"
-    "                [--graphics auto|sixel|kitty|iterm2|symbols]\n"
-    "                [--window | --terminal] [--type SCRIPT | --type-file FILE]\n"
-    "                [--keys SCRIPT | --keys-file FILE] [--scale N] [--sound]\n"
-    "                [--help] [--version]\n";
-
 [[noreturn]] void usage_error(const std::string& message) {
   report_error(message);
-  std::fputs(usage, stderr);
-  std::exit(EXIT_USAGE);
+  std::fputs(usage_text(), stderr);
+  exit_program(EXIT_USAGE);
 }
 
 bool one_of(const std::string& value, std::initializer_list<const char*> allowed) {
@@ -101,7 +95,7 @@ std::string read_keys_file(const std::string& path) {
     total += static_cast<std::size_t>(got);
     if (total > MAX_SCRIPT_BYTES) {
       ::close(fd);
-      usage_error("key file " + path + " is longer than 64 MiB");
+      usage_error("key file " + path + " is longer than " + std::to_string(MAX_SCRIPT_MIB) + " MiB");
     }
     append_keys(script, buffer, static_cast<std::size_t>(got));
   }
@@ -111,15 +105,15 @@ std::string read_keys_file(const std::string& path) {
 
 // --help and --version: a text that cannot be written (a full disk, a closed
 // output) is an error, not a success.
-[[noreturn]] void print_and_exit(const char* text) {
-  bool ok = std::fputs(text, stdout) >= 0;
+[[noreturn]] void print_and_exit(const std::string& text) {
+  bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   ok = std::fflush(stdout) == 0 && ok;
   if (!ok) {
     const int error = errno;  // before the message's allocations
     report_error(std::string("cannot write to standard output: ") + std::strerror(error));
-    std::exit(EXIT_FAILED);
+    exit_program(EXIT_FAILED);
   }
-  std::exit(EXIT_QUIT);
+  exit_program(EXIT_QUIT);
 }
 
 // The value of option name: "--name=value" or "--name value".
@@ -181,7 +175,9 @@ void check_exclusions(const host_options& options, const script_source& keys, co
 static_assert(MIN_PICTURE_SCALE >= 1 && MAX_PICTURE_SCALE <= 9, "the scale is one digit");
 int picture_scale(const std::string& value) {
   const bool one_digit = value.size() == 1 && value[0] >= '0' + MIN_PICTURE_SCALE && value[0] <= '0' + MAX_PICTURE_SCALE;
-  if (!one_digit) usage_error("scale '" + value + "' is not a whole number from 1 to 8");
+  if (!one_digit)
+    usage_error("scale '" + value + "' is not a whole number from " + std::to_string(MIN_PICTURE_SCALE) + " to " +
+                std::to_string(MAX_PICTURE_SCALE));
   return value[0] - '0';
 }
 
@@ -212,7 +208,7 @@ std::unique_ptr<backend> make_shown_backend(const host_options& options) {
 #if VERTOLAN_HAS_WINDOW
   return make_window_backend(options.sound);
 #else
-  std::fputs("vertolan: this build has no window (SDL2 was missing)\n", stderr);
+  report_error("this build has no window (SDL2 was missing)");
   return nullptr;
 #endif
 }
@@ -226,9 +222,9 @@ host_options parse_host_options(int argc, char** argv) {
     std::string value;
     std::string arg = argv[i];
     if (arg == "--help") {
-      print_and_exit(usage);
+      print_and_exit(help_text());
     } else if (arg == "--version") {
-      print_and_exit("vertolan " VERTOLAN_VERSION "\n");
+      print_and_exit(version_text());
     } else if (take_option("--adapter", argc, argv, i, value)) {
       if (!one_of(value, {"vga", "ega", "cga", "mcga", "hercules"}))
         usage_error("unknown adapter '" + value + "'");
@@ -237,6 +233,11 @@ host_options parse_host_options(int argc, char** argv) {
       if (!one_of(value, {"auto", "sixel", "kitty", "iterm2", "symbols"}))
         usage_error("unknown graphics mode '" + value + "'");
       options.graphics = value;
+    } else if (take_option("--lang", argc, argv, i, value)) {
+      language lang = language::FINNISH;
+      if (!language_of_code(value, lang)) usage_error("unknown language '" + value + "' (fi, en or sv)");
+      // At once: whatever fails from here on is told in that language.
+      set_language(lang);
     } else if (take_option("--scale", argc, argv, i, value)) {
       options.png_scale = picture_scale(value);
     } else if (arg == "--sound") {
@@ -274,7 +275,7 @@ void start_host(host_options options) {
     return;
   }
   std::unique_ptr<backend> shown = make_shown_backend(options);
-  if (!shown) std::exit(EXIT_FAILED);
+  if (!shown) exit_program(EXIT_FAILED);
   install_backend(typing_first(std::move(shown), std::move(options.typed)));
 }
 

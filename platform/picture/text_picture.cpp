@@ -12,8 +12,6 @@ namespace platform {
 namespace {
 
 constexpr int COLUMNS = conio::SCREEN_COLUMNS, ROWS = conio::SCREEN_ROWS;
-constexpr std::uint8_t BLINK_BIT = 0x80;
-constexpr int HIDDEN_BIT = 0x20;
 static_assert(TEXT_CELL_HEIGHT == TEXT_FONT_HEIGHT, "a cell shows one glyph of the text font, row for row");
 
 std::uint8_t* cell_origin(std::vector<std::uint8_t>& image, int row, int column) {
@@ -40,7 +38,7 @@ std::vector<std::uint8_t> render_cells(const std::uint8_t* cells, bool blink_lit
   for (int row = 0; row < ROWS; ++row) {
     for (int column = 0; column < COLUMNS; ++column) {
       const std::uint8_t* cell = cells + (row * COLUMNS + column) * 2;
-      bool lit = blink_lit || (cell[1] & BLINK_BIT) == 0;
+      bool lit = blink_lit || (cell[1] & conio::BLINK) == 0;
       render_cell(cell[0], cell[1], lit, cell_origin(image, row, column));
     }
   }
@@ -63,7 +61,7 @@ void draw_cursor(const text_screen_state& screen, std::vector<std::uint8_t>& ima
 std::vector<std::uint8_t> render_text_screen(const std::uint8_t* cells) { return render_cells(cells, true); }
 
 bool cursor_rows(int start, int end, int& first, int& last) {
-  if ((start & HIDDEN_BIT) != 0) return false;
+  if ((start & conio::CURSOR_HIDDEN) != 0) return false;
   start &= 0x1F;
   end &= 0x1F;
   if (start > end || start > 7) return false;

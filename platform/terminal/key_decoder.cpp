@@ -29,10 +29,10 @@ int control_key(unsigned c) {
     case 9: return KEY_TAB;
     case 10: case 13: return KEY_ENTER;      // LF where the terminal sends it
     case 27: return KEY_ESC;
-    case 28: return 0x2B1C;                  // Ctrl-\ on the PC
-    case 29: return 0x1B1D;                  // Ctrl-]
-    case 30: return 0x071E;                  // Ctrl-^
-    case 31: return 0x0C1F;                  // Ctrl-_
+    case 28: return KEY_CTRL_BACKSLASH;
+    case 29: return KEY_CTRL_RIGHT_BRACKET;
+    case 30: return KEY_CTRL_CARET;
+    case 31: return KEY_CTRL_UNDERSCORE;
     default: break;
   }
   if (c >= 1 && c <= 26) return ctrl_letter_key(static_cast<char>('a' + c - 1));

@@ -2,10 +2,12 @@
 #include "platform/terminal/screen_writer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/texts.h"
 
 namespace platform {
 
@@ -26,7 +28,7 @@ void append_cup(std::string& out, int row, int column) {
 }  // namespace
 
 cursor_look cursor_look_of(int start_line) {
-  if ((start_line & 0x20) != 0) return cursor_look::hidden;
+  if ((start_line & conio::CURSOR_HIDDEN) != 0) return cursor_look::hidden;
   return (start_line & 0x1F) >= 5 ? cursor_look::underline : cursor_look::block;
 }
 
@@ -173,31 +175,38 @@ void append_black_terminal(int columns, int rows, colour_depth depth, std::strin
   }
 }
 
-// The notice's sentences, Finnish first, each cut at {size} for the size the
-// terminal has. Plain ASCII: the notice goes out in any character set.
-constexpr const char* SIZE_NOTICE_SENTENCES[][2] = {
-    {"Ikkuna on liian pieni: tarvitaan 80 x 24, nyt ", ". Ctrl-C lopettaa."},
-    {"The window is too small: VERTOLAN needs 80 x 24, this one is ", ". Ctrl-C quits."},
-};
+namespace {
+
+// The notice's sentence in lang, with the terminal's size.
+std::string size_notice(language lang, const std::string& size) {
+  char sentence[160];
+  std::snprintf(sentence, sizeof sentence, text(text_id::TOO_SMALL_NOTICE, lang), size.c_str());
+  return sentence;
+}
+
+}  // namespace
 
 std::vector<std::string> size_notice_lines(int columns, int rows) {
   std::string size = std::to_string(columns) + " x " + std::to_string(rows);
-  std::vector<std::string> lines;
-  for (const auto& sentence : SIZE_NOTICE_SENTENCES) {
-    std::vector<std::string> wrapped = wrap_words(sentence[0] + size + sentence[1], columns);
-    lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+  std::vector<std::string> lines = wrap_words(size_notice(current_language(), size), columns);
+  // A user who does not read the language the program was asked to speak
+  // can still find out how to go on.
+  if (current_language() != language::ENGLISH) {
+    std::vector<std::string> english = wrap_words(size_notice(language::ENGLISH, size), columns);
+    lines.insert(lines.end(), english.begin(), english.end());
   }
   if (lines.size() > static_cast<std::size_t>(std::max(rows, 0))) lines.resize(static_cast<std::size_t>(std::max(rows, 0)));
   return lines;
 }
 
-void append_size_notice(int columns, int rows, colour_depth depth, std::string& out, bool erase_fills) {
+void append_size_notice(int columns, int rows, colour_depth depth, std::string& out, bool erase_fills,
+                        const terminal_charset& charset) {
   out += "\x1b[?25l";
   append_black_terminal(columns, rows, depth, out, false, erase_fills);
   std::vector<std::string> lines = size_notice_lines(columns, rows);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     append_cup(out, static_cast<int>(i), 0);
-    out += lines[i];
+    for (char c : lines[i]) charset.append(out, static_cast<unsigned char>(c));
   }
 }
 

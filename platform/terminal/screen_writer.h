@@ -14,7 +14,7 @@
 namespace platform {
 
 // How the terminal shows the text cursor of a given start scan line: hidden
-// with CURSOR_HIDDEN (0x20); an underline for a shape that starts low in the
+// with conio::CURSOR_HIDDEN; an underline for a shape that starts low in the
 // cell (the overwrite shape 6, 7), a block for a taller one (the insert shape 4, 7).
 enum class cursor_look { hidden, underline, block };
 cursor_look cursor_look_of(int start_line);
@@ -52,7 +52,7 @@ class screen_writer {
   colour_depth depth_;
   cursor_dialect dialect_;
   terminal_charset charset_;
-  std::array<std::uint8_t, 4000> shown_{};  // the cells the terminal shows
+  std::array<std::uint8_t, conio::SCREEN_BYTES> shown_{};  // the cells the terminal shows
   bool shown_valid_ = false;                // shown_ is what the terminal shows
   int row_ = -1, column_ = -1;              // terminal cursor, 0-based; -1 unknown
   int attribute_ = -1;                      // attribute of the terminal's SGR; -1 unknown
@@ -80,11 +80,13 @@ void append_black_terminal(int columns, int rows, colour_depth depth, std::strin
 inline constexpr int SMALLEST_COLUMNS = 80, SMALLEST_ROWS = 24;
 
 // The lines of the notice that a terminal of columns x rows is smaller than
-// 80 x 24 and that Ctrl-C quits: the Finnish sentence, the English one under
-// it, each broken at its spaces to fit the width, as many as the rows hold.
+// 80 x 24 and that Ctrl-C quits, in code page 437: the sentence in the
+// language of the run and, unless that is English, the English one under it,
+// each broken at its spaces to fit the width, as many as the rows hold.
 std::vector<std::string> size_notice_lines(int columns, int rows);
 
-// Appends that notice, grey on a black screen with the cursor hidden.
-void append_size_notice(int columns, int rows, colour_depth depth, std::string& out, bool erase_fills = true);
+// Appends that notice in charset, grey on a black screen with the cursor hidden.
+void append_size_notice(int columns, int rows, colour_depth depth, std::string& out, bool erase_fills = true,
+                        const terminal_charset& charset = {});
 
 }  // namespace platform

@@ -71,7 +71,8 @@ class terminal_backend final : public backend {
         writer_(depth, dialect, charset),
         depth_(depth),
         erase_fills_(erase_fills),
-        plain_art_(!charset.is_utf8()) {
+        plain_art_(!charset.is_utf8()),
+        charset_(charset) {
     if (!charset.is_utf8()) decoder_.read_high_bytes_as(charset.typed());
   }
 
@@ -100,7 +101,7 @@ class terminal_backend final : public backend {
   void take_over() {
     if (taken_) return;
     if (!take_over_terminal(input_fd_, output_fd_, linux_console_)) {
-      std::fputs("vertolan: cannot set up the terminal\n", stderr);
+      report_error("cannot set up the terminal");
       exit_program(EXIT_FAILED);
     }
     taken_ = true;
@@ -200,7 +201,7 @@ class terminal_backend final : public backend {
     if (too_small()) {
       if (showing_ != showing::notice) {
         delete_images(out);
-        append_size_notice(size_.columns, size_.rows, depth_, out, erase_fills_);
+        append_size_notice(size_.columns, size_.rows, depth_, out, erase_fills_, charset_);
         showing_ = showing::notice;
       }
     } else if (framebuffer().graphics_showing) {
@@ -326,6 +327,7 @@ class terminal_backend final : public backend {
   colour_depth depth_;
   bool erase_fills_;                               // erases in black make the terminal black
   bool plain_art_;                                 // no braille: the terminal's set is not Unicode
+  terminal_charset charset_;                       // how the size notice's letters go out
   terminal_size size_;                             // in cells, and pixels where the kernel knows them
   bool pixels_asked_ = false;                      // the pixels are the terminal's answers to queries
   int queries_asked_ = 0;                          // queries sent that end in DA1
@@ -346,7 +348,7 @@ class terminal_backend final : public backend {
 
 std::unique_ptr<backend> make_terminal_backend(const host_options& options) {
   if (!isatty(STDIN_FILENO)) {
-    std::fputs("vertolan: standard input is not a terminal (use --keys to run without one)\n", stderr);
+    report_error("standard input is not a terminal (use --keys to run without one)");
     return nullptr;
   }
   graphics_environment env = graphics_environment::of_process();

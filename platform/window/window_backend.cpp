@@ -35,7 +35,7 @@ bool text_blinks() {
   int first = 0, last = 0;
   if (cursor_rows(screen.cursor_start, screen.cursor_end, first, last)) return true;
   for (std::size_t i = 1; i < screen.cells.size(); i += 2)
-    if ((screen.cells[i] & 0x80) != 0) return true;
+    if ((screen.cells[i] & conio::BLINK) != 0) return true;
   return false;
 }
 

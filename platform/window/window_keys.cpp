@@ -64,7 +64,7 @@ int ctrl_letter(SDL_Keycode letter) {
 int alt_key(SDL_Scancode position) {
   if (position >= SDL_SCANCODE_A && position <= SDL_SCANCODE_Z)
     return scan_code_of(static_cast<unsigned char>('a' + (position - SDL_SCANCODE_A))) << 8;
-  if (position >= SDL_SCANCODE_1 && position <= SDL_SCANCODE_0) return (0x78 + (position - SDL_SCANCODE_1)) << 8;
+  if (position >= SDL_SCANCODE_1 && position <= SDL_SCANCODE_0) return KEY_ALT_1 + ((position - SDL_SCANCODE_1) << 8);
   return NO_KEY;
 }
 

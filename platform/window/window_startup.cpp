@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/messages.h"
+#include "platform/program_exit.h"
 #include "platform/window/sdl_library.h"
 
 namespace platform {
@@ -61,7 +62,7 @@ void on_crash(int) {
   int fd = saved_stderr >= 0 ? saved_stderr : STDERR_FILENO;
   ssize_t written = ::write(fd, crash_line, crash_line_size);
   (void)written;  // nothing more can be done about a failed write here
-  ::_exit(1);
+  ::_exit(EXIT_FAILED);  // in a signal or Xlib handler: no way out but _exit is safe
 }
 
 // ---------------------------------------------------------------- A lost X display
@@ -80,7 +81,7 @@ int on_lost_x_display(x_display*) {
   std::fflush(stdout);
   ssize_t written = ::write(STDERR_FILENO, lost_display_line, lost_display_line_size);
   (void)written;
-  ::_exit(1);
+  ::_exit(EXIT_FAILED);  // in a signal or Xlib handler: no way out but _exit is safe
 }
 
 void set_line(char (&line)[512], std::size_t& size, const std::string& message) {

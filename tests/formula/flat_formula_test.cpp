@@ -52,6 +52,26 @@ TEST_F(FlatFormula, ATreeBeyondItsStepsOrStackHasNoFlatForm) {
   }
 }
 
+// A form that a tree did not fit has no steps: it gives no value anywhere,
+// rather than whatever its stack held.
+TEST_F(FlatFormula, AFormOfNoStepsIsUndefinedEverywhere) {
+  formula_test::tree_ptr tree = build(long_sum(FLAT_STEPS + 1));
+  ASSERT_NE(tree, nullptr);
+  flat_formula form;
+  ASSERT_FALSE(flatten(tree.get(), form));
+  const double xs[] = {0.0, 1.0, -2.5};
+  double values[3] = {7.0, 7.0, 7.0};
+  std::uint8_t undefined[3] = {0, 0, 0};
+  evaluate_flat_columns(form, xs, 3, values, undefined);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(undefined[i], 1) << i;
+    EXPECT_EQ(values[i], 0.0) << i;
+  }
+  EXPECT_EQ(undefined_flag, 0);
+  evaluate_flat(form, 1.0);
+  EXPECT_EQ(undefined_flag, 1);
+}
+
 TEST_F(FlatFormula, ASetFlagOnEntryGivesZeroAndEveryColumnUndefined) {
   for (const char* text : {"x", "5", "sin(x)+1", "x^2"}) {
     formula_test::tree_ptr tree = build(text);

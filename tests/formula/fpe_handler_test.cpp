@@ -11,6 +11,7 @@
 #endif
 
 #include "formula/evaluate.h"
+#include "platform/texts.h"
 #include "support/test_host.h"
 
 namespace {
@@ -43,6 +44,20 @@ TEST_F(FpeHandler, OtherFaultsEndTheProgramWithTheirCode) {
   for (int code : {127, 130, 132}) {
     std::string message = "Floating point error: " + std::to_string(code);
     EXPECT_EXIT(handle_with_output_on_stderr(code), ::testing::ExitedWithCode(1), message) << code;
+  }
+}
+
+// The line is the C runtime's, in English, in the original; Swedish has its own.
+TEST_F(FpeHandler, TheFatalLineIsInTheLanguageOfTheRun) {
+  const struct {
+    platform::language lang;
+    const char* line;
+  } cases[] = {{platform::language::FINNISH, "(^|\n)Floating point error: 130\n$"},
+               {platform::language::ENGLISH, "(^|\n)Floating point error: 130\n$"},
+               {platform::language::SWEDISH, "(^|\n)Flyttalsfel: 130\n$"}};
+  for (const auto& c : cases) {
+    platform::set_language(c.lang);
+    EXPECT_EXIT(handle_with_output_on_stderr(130), ::testing::ExitedWithCode(1), c.line) << c.line;
   }
 }
 

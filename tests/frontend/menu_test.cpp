@@ -12,6 +12,7 @@
 #include "platform/bgi.h"
 #include "platform/conio.h"
 #include "platform/screen_state.h"
+#include "platform/texts.h"
 #include "support/test_host.h"
 
 namespace {
@@ -124,6 +125,34 @@ TEST(StartUpDeathTest, EachFailureEndsWithItsMessageAndExitCode) {
           start_up();
         },
         ::testing::ExitedWithCode(f.code), std::string("(^|\n)") + f.message + "\n$");
+  }
+}
+
+TEST(StartUpDeathTest, EachFailureSpeaksTheLanguageOfTheRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    platform::language lang;
+    const start_up_failure failure;
+  } cases[] = {
+      {platform::language::ENGLISH, {start_up_failures[0].arrange, 1, "This program runs only on an EGA or a VGA"}},
+      {platform::language::ENGLISH, {start_up_failures[1].arrange, 1, "Cannot load the graphics driver"}},
+      {platform::language::ENGLISH, {start_up_failures[2].arrange, 1, "Cannot switch the graphics on"}},
+      {platform::language::ENGLISH, {start_up_failures[3].arrange, 2, "Not enough memory"}},
+      {platform::language::SWEDISH, {start_up_failures[0].arrange, 1, "Det här programmet fungerar bara med EGA eller VGA"}},
+      {platform::language::SWEDISH, {start_up_failures[1].arrange, 1, "Kan inte ladda grafikdrivrutinen"}},
+      {platform::language::SWEDISH, {start_up_failures[2].arrange, 1, "Kan inte slå på grafiken"}},
+      {platform::language::SWEDISH, {start_up_failures[3].arrange, 2, "För lite minne"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          messages_to_stderr();
+          test_host::reset();
+          platform::set_language(c.lang);
+          c.failure.arrange();
+          start_up();
+        },
+        ::testing::ExitedWithCode(c.failure.code), std::string("(^|\n)") + c.failure.message + "\n$");
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/bgi.h"
 #include "platform/cp437.h"
+#include "platform/drawing_record.h"
 #include "platform/font8x8.h"
 #include "platform/screen_state.h"
 #include "support/framebuffer_check.h"
@@ -441,6 +442,98 @@ TEST_F(GraphicsKit, SetgraphmodeResetsColourPositionAndJustification) {
   EXPECT_EQ(bgi::gety(), 0);
   bgi::outtextxy(100, 100, "ab");  // left and top at (100, 100)
   EXPECT_TRUE(test_host::framebuffer_is(stamped_text("ab", 100, 100, 15), "after setgraphmode"));
+}
+
+// ---------------------------------------------------------------------------
+// The record of what was drawn
+// ---------------------------------------------------------------------------
+
+// Draws the record's shapes again, each as it was recorded, onto a cleared
+// screen; the record must be read before, since drawing records anew.
+void replay(const platform::drawing_record& record) {
+  const std::vector<platform::drawn_shape> shapes = record.shapes;
+  const std::string characters = record.characters;
+  bgi::cleardevice();
+  bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
+  for (const platform::drawn_shape& s : shapes) {
+    bgi::setcolor(s.colour);
+    if (s.kind == platform::drawn_kind::LINE) bgi::line(s.x1, s.y1, s.x2, s.y2);
+    if (s.kind == platform::drawn_kind::PIXEL) bgi::putpixel(s.x1, s.y1, s.colour);
+    if (s.kind == platform::drawn_kind::TEXT)
+      bgi::outtextxy(s.x1, s.y1, characters.substr(s.text_start, s.text_size).c_str());
+  }
+}
+
+// Random lines, lines by lineto, pixels and texts around and beyond the
+// edges: the record drawn again gives the same picture, and every shape in it
+// lights at least one pixel of its own.
+TEST_F(GraphicsKit, TheRecordDrawnAgainGivesTheSamePicture) {
+  std::mt19937 random(20270103);
+  std::uniform_int_distribution<int> x(-200, 840), y(-200, 680), colour(1, 15), kind(0, 3), justify(0, 2);
+  const char* texts[] = {"-1.5", "0.001", "ab&<", "12345678901234567890"};
+  for (int round = 0; round < 40; ++round) {
+    bgi::cleardevice();
+    for (int k = 0; k < 60; ++k) {
+      bgi::setcolor(colour(random));
+      switch (kind(random)) {
+        case 0: bgi::line(x(random), y(random), x(random), y(random)); break;
+        case 1: bgi::lineto(x(random), y(random)); break;
+        case 2: bgi::putpixel(x(random), y(random), colour(random)); break;
+        default:
+          bgi::settextjustify(justify(random), justify(random));
+          bgi::outtextxy(x(random), y(random), texts[k % 4]);
+      }
+    }
+    const std::vector<std::uint8_t> drawn = platform::framebuffer().pixels;
+    const platform::drawing_record record = platform::drawing_since_clear();
+    ASSERT_TRUE(record.complete);
+    replay(record);
+    ASSERT_TRUE(test_host::framebuffer_is(drawn, "replayed record " + std::to_string(round)));
+    for (std::size_t i = 0; i < record.shapes.size(); ++i) {
+      platform::drawing_record one{{record.shapes[i]}, record.characters, true};
+      replay(one);
+      const std::vector<std::uint8_t>& pixels = platform::framebuffer().pixels;
+      ASSERT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p != 0; }))
+          << "shape " << i << " of round " << round << " lights nothing";
+    }
+  }
+}
+
+TEST_F(GraphicsKit, TheRecordHoldsTheCallsAsGivenAndOnlyTheDrawnCharacters) {
+  bgi::setcolor(9);
+  bgi::moveto(-100, 700);
+  bgi::lineto(50, 60);               // from far below into the screen
+  bgi::lineto(-5000, -6000);         // and out again: both lit pixels
+  bgi::lineto(-7000, -1);            // wholly off the screen: not kept
+  bgi::putpixel(640, 0, 3);          // off the screen: not kept
+  bgi::settextjustify(bgi::RIGHT_TEXT, bgi::TOP_TEXT);
+  bgi::outtextxy(20, 100, "-12345");  // box from column -27: "-123" cut off
+  const platform::drawing_record& record = platform::drawing_since_clear();
+  ASSERT_EQ(record.shapes.size(), 3u);
+  const platform::drawn_shape& first = record.shapes[0];
+  EXPECT_EQ(first.kind, platform::drawn_kind::LINE);
+  EXPECT_EQ(first.colour, 9);
+  EXPECT_EQ(std::vector<int>({first.x1, first.y1, first.x2, first.y2}), std::vector<int>({-100, 700, 50, 60}));
+  EXPECT_EQ(std::vector<int>({record.shapes[1].x1, record.shapes[1].y1, record.shapes[1].x2, record.shapes[1].y2}),
+            std::vector<int>({50, 60, -5000, -6000}));
+  const platform::drawn_shape& text = record.shapes[2];
+  EXPECT_EQ(text.kind, platform::drawn_kind::TEXT);
+  EXPECT_EQ(record.characters.substr(text.text_start, text.text_size), "45");
+  EXPECT_EQ(text.x1, 5);  // the cell of "4": 20 - 48 + 1 + 4 * 8
+  EXPECT_EQ(text.y1, 100);
+}
+
+TEST_F(GraphicsKit, ClearingAndEnteringGraphicsEmptyTheRecord) {
+  bgi::line(0, 0, 10, 10);
+  bgi::cleardevice();
+  EXPECT_TRUE(platform::drawing_since_clear().shapes.empty());
+  bgi::outtextxy(0, 0, "x");
+  int driver = 0, mode = 0;
+  bgi::detectgraph(&driver, &mode);
+  bgi::restorecrtmode();
+  bgi::setgraphmode(mode);
+  EXPECT_TRUE(platform::drawing_since_clear().shapes.empty());
+  EXPECT_TRUE(platform::drawing_since_clear().characters.empty());
 }
 
 }  // namespace

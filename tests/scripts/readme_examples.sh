@@ -25,6 +25,7 @@ done
 grep -qx '  f(3) = 9 *' values.txt || fail "values.txt lacks f(3) = 9"
 grep -qx '  f(0.5) = 0.25 *' values.txt || fail "values.txt lacks f(0.5) = 0.25"
 [ -s sinc.png ] || fail "the batch example made no sinc.png"
+grep -q '<polyline' graph.svg || fail "the SVG example made no graph.svg with curves"
 
 echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
 [ "$failures" -eq 0 ]

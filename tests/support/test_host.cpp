@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/screen_state.h"
+#include "platform/texts.h"
 
 namespace test_host {
 
@@ -36,6 +37,7 @@ void reset() {
   reset_slots_and_window();
   reset_formula_engine();
   fail_screen_save_allocation = false;
+  platform::set_language(platform::language::FINNISH);
 }
 
 namespace {

@@ -15,8 +15,8 @@ struct keys_used_up : std::runtime_error {
 
 // Resets the text screen, the graphics kit, the global records and the
 // formula engine's globals (its flags, the token reader's position and state,
-// and the node allocation hook, which lets every allocation through); no
-// backend is installed.
+// and the node allocation hook, which lets every allocation through) and the
+// language (Finnish); no backend is installed.
 void reset();
 
 // Called at every key wait, before the key is handed over, with the number

@@ -11,6 +11,8 @@
 #include "emulator.h"
 #include "platform/cp437.h"
 #include "platform/picture/png_image.h"
+#include "platform/terminal/charset.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -231,6 +233,35 @@ TEST(SizeNotice, CutsAtAWordWhereTheTerminalIsTooNarrowOrTooLow) {
     t.feed(out);
     EXPECT_EQ(shown_lines(t, c.rows), c.lines) << c.columns << " x " << c.rows;
   }
+}
+
+// In English the notice is one sentence; in another language the English one
+// follows it. Swedish letters reach a Latin-1 terminal as its own bytes.
+TEST(SizeNotice, SpeaksTheLanguageOfTheRunWithEnglishUnderIt) {
+  const std::string english = "The window is too small: VERTOLAN needs 80 x 24, this one is 80 x 23. Ctrl-C quits.";
+  const struct {
+    platform::language lang;
+    const char* codeset;
+    std::string words;
+  } cases[] = {
+      {platform::language::ENGLISH, "UTF-8", english},
+      {platform::language::SWEDISH, "UTF-8",
+       "Fönstret är för litet: VERTOLAN behöver 80 x 24, det här är 80 x 23. Ctrl-C avslutar. " + english},
+      {platform::language::SWEDISH, "ISO-8859-1",
+       "Fönstret är för litet: VERTOLAN behöver 80 x 24, det här är 80 x 23. Ctrl-C avslutar. " + english},
+  };
+  for (const auto& c : cases) {
+    platform::set_language(c.lang);
+    emulator::terminal t(23, 80);
+    const bool utf8 = std::string(c.codeset) == "UTF-8";
+    if (!utf8) t.set_encoding(c.codeset);
+    std::string out;
+    platform::append_size_notice(80, 23, platform::colour_depth::direct, out, true,
+                                 utf8 ? platform::terminal_charset() : platform::terminal_charset::named(c.codeset));
+    t.feed(out);
+    EXPECT_EQ(joined(shown_lines(t, 23)), c.words) << c.codeset;
+  }
+  platform::set_language(platform::language::FINNISH);
 }
 
 TEST(BlackTerminal, EveryCellBlackWhateverTheTheme) {
