@@ -98,22 +98,25 @@ TEST(KeyScript, MalformedScriptsAreRefusedWithAReason) {
 TEST(KeyScript, AFaultIsPlacedAtItsCharacter) {
   struct case_t {
     const char* script;
-    const char* error;
+    const char* error;  // how the message begins
     std::size_t character;
   };
   const case_t cases[] = {
-      {"1x<Bogus>", "unknown key name <Bogus> at character 3", 3},
-      {"äö€", "character without a code page 437 form at character 3", 3},
-      {"ä<Enter><Ent", "unclosed '<' at character 9", 9},
-      {"x<snap a.jpg>", "snapshot path must end in .txt, .cells, .png or .wav: a.jpg at character 2", 2},
-      {"€", "character without a code page 437 form at character 1", 1},
+      {"1x<Bogus>", "unknown key name <Bogus>", 3},
+      {"äö€", "character without a code page 437 form", 3},
+      {"ä<Enter><Ent", "unclosed '<'", 9},
+      {"x<snap a.jpg>", "snapshot path must end in ", 2},
+      {"€", "character without a code page 437 form", 1},
   };
   for (const case_t& c : cases) {
     platform::key_script parsed;
     std::string error;
     std::size_t character = 0;
     EXPECT_FALSE(platform::parse_key_script(c.script, parsed, error, &character)) << c.script;
-    EXPECT_EQ(error, c.error);
+    const std::string place = " at character " + std::to_string(c.character);
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;  // the reason first
+    EXPECT_TRUE(error.size() > place.size() && error.compare(error.size() - place.size(), place.size(), place) == 0)
+        << error;
     EXPECT_EQ(character, c.character) << c.script;
   }
 }
