@@ -202,13 +202,13 @@ bool shows_window(const host_options& options) {
 
 std::unique_ptr<backend> make_shown_backend(const host_options& options) {
   if (!shows_window(options)) {
-    if (options.sound) report_error("--sound plays in the window only: the terminal stays silent");
+    if (options.sound) report_error(text_utf8(text_id::SOUND_IN_WINDOW_ONLY));
     return make_terminal_backend(options);
   }
 #if VERTOLAN_HAS_WINDOW
   return make_window_backend(options.sound);
 #else
-  report_error("this build has no window (SDL2 was missing)");
+  report_error(text_utf8(text_id::NO_WINDOW_IN_BUILD));
   return nullptr;
 #endif
 }

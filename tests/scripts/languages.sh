@@ -44,6 +44,21 @@ en|This program runs only on an EGA or a VGA
 sv|Det här programmet fungerar bara med EGA eller VGA
 LINES
 
+# The hosts' own lines: English in Finnish as in the original, Swedish in Swedish.
+err=$("$vertolan" --lang sv --terminal </dev/null 2>&1 >/dev/null)
+[ $? = 1 ] && [ "$err" = "vertolan: standard in är ingen terminal (kör med --keys utan terminal)" ] ||
+  fail "--lang sv without a terminal: '$err'"
+err=$("$vertolan" --terminal </dev/null 2>&1 >/dev/null)
+[ "$err" = "vertolan: standard input is not a terminal (use --keys to run without one)" ] ||
+  fail "without a terminal in Finnish: '$err'"
+no_window="vertolan: den här versionen byggdes utan fönster (SDL2 saknades)"
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$vertolan" --lang sv --window 2>&1 >/dev/null)
+[ "$err" = "vertolan: kan inte öppna något fönster: ingen skärm (varken DISPLAY eller WAYLAND_DISPLAY är satt)" ] ||
+  [ "$err" = "$no_window" ] || fail "--lang sv --window without a display: '$err'"
+err=$(env -u WAYLAND_DISPLAY DISPLAY=:9999 "$vertolan" --lang sv --window 2>&1 >/dev/null)
+[ "$err" = "vertolan: kan inte öppna något fönster på skärmen :9999: ingen X-server svarar där" ] ||
+  [ "$err" = "$no_window" ] || fail "--lang sv --window on a display without a server: '$err'"
+
 # The same keys give the same graph, byte for byte, and the same
 # language-free text screen (the formulas); the menu differs.
 keys='1sin(x)<Enter>2x^2/4<Enter>3tan(x)<Enter>k<Esc>-4<Enter><Esc>4<Enter><Enter><Enter>'
