@@ -5,14 +5,15 @@
 //
 //   node [--test-name-pattern=REGEXP] page_test.mjs --page DIR --vertolan BINARY [--chromium PATH]
 // (node's own test runner: the pattern picks some of the cases)
-import { execFileSync, spawn } from "node:child_process";
+import { spawn } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { after, afterEach, before, test } from "node:test";
 import { parseArgs } from "node:util";
 import { launch } from "./cdp.mjs";
+import { SEVEN, canvasReadout, differences, expectSame, holdableBlink, keyTokens, snapshots, startServer }
+  from "./page_support.mjs";
 import { decodePng } from "./png.mjs";
 
 const { values: options } = parseArgs({
@@ -24,26 +25,11 @@ const pageDir = path.resolve(options.page);
 const vertolan = path.resolve(options.vertolan);
 const chromium = options.chromium ?? "/usr/bin/chromium";
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "vertolan-page-"));
+const { snapshotFile, snapshot } = snapshots(vertolan, work);
 
 // ---------------------------------------------------------------------------
-// The static server, on a free port of 127.0.0.1
+// The README's server
 // ---------------------------------------------------------------------------
-
-const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
-
-function startServer() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/$/, "/index.html");
-    const file = path.join(pageDir, path.normalize(name));
-    if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream" });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 // The README's one-line server, on a free port: resolves to the child and its
 // address once it serves.
@@ -82,45 +68,16 @@ const NAMED = {
 };
 
 function keyEvents(script) {
-  const events = [];
-  for (let i = 0; i < script.length;) {
-    if (script[i] === "<") {
-      const close = script.indexOf(">", i);
-      const name = script.slice(i + 1, close);
-      const ctrl = /^C-([a-z])$/.exec(name);
-      if (ctrl) {
-        const letter = ctrl[1].toUpperCase();
-        events.push({ key: ctrl[1], code: `Key${letter}`, windowsVirtualKeyCode: letter.charCodeAt(0), modifiers: 2 });
-      }
-      else if (NAMED[name]) events.push(NAMED[name]);
-      else throw new Error(`no key event for <${name}>`);
-      i = close + 1;
-    } else {
-      const c = String.fromCodePoint(script.codePointAt(i));
-      events.push({ key: c, text: c });
-      i += c.length;
+  return keyTokens(script).map(({ name, text }) => {
+    if (text !== undefined) return { key: text, text };
+    const ctrl = /^C-([a-z])$/.exec(name);
+    if (ctrl) {
+      const letter = ctrl[1].toUpperCase();
+      return { key: ctrl[1], code: `Key${letter}`, windowsVirtualKeyCode: letter.charCodeAt(0), modifiers: 2 };
     }
-  }
-  return events;
-}
-
-// The bytes of the native program's .png snapshot of the screen after script.
-function snapshotFile(script, options = []) {
-  const file = path.join(work, `snap-${fs.readdirSync(work).length}.png`);
-  // A long script goes through a file: an argument is bounded.
-  const keys = `${file}.keys`;
-  fs.writeFileSync(keys, `${script}<snap ${file}>`);
-  try {
-    execFileSync(vertolan, [...options, "--keys-file", keys], { stdio: ["ignore", "ignore", "pipe"] });
-  } catch (error) {
-    if (error.status !== 3) throw error;  // 3: the script was used up, as meant
-  }
-  return fs.readFileSync(file);
-}
-
-// The native program's snapshot of the screen after script, as RGBA.
-function snapshot(script) {
-  return decodePng(snapshotFile(script));
+    if (NAMED[name]) return NAMED[name];
+    throw new Error(`no key event for <${name}>`);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -129,41 +86,6 @@ function snapshot(script) {
 
 let browser, server, base;
 const firstShown = [];  // of every page opened, in ms after its navigation began
-
-// Run in every document before the page's own scripts: the blink's timers
-// (setInterval: the page starts each with the lit phase, and each tick turns
-// the phase) can be held at one phase, window.testBlink.hold(lit), or let go
-// again, hold(null).
-function holdableBlink() {
-  const setRepeating = window.setInterval.bind(window), clearRepeating = window.clearInterval.bind(window);
-  const timers = new Map();  // id -> { tick, ticks }
-  let held = null;
-  window.setInterval = (fn, ms, ...args) => {
-    const timer = { tick: () => fn(...args), ticks: 0 };
-    const id = setRepeating(() => {
-      if (held !== null) return;
-      timer.ticks += 1;
-      timer.tick();
-    }, ms);
-    timers.set(id, timer);
-    return id;
-  };
-  window.clearInterval = (id) => {
-    timers.delete(id);
-    clearRepeating(id);
-  };
-  window.testBlink = {
-    hold(lit) {
-      held = lit;
-      if (lit === null) return;
-      for (const timer of timers.values())
-        if ((timer.ticks % 2 === 0) !== lit) {
-          timer.ticks += 1;
-          timer.tick();
-        }
-    },
-  };
-}
 
 // A blank page whose blink a test can hold.
 async function newPage() {
@@ -203,14 +125,7 @@ async function type(page, script) {
 
 // The canvas in one blink phase (lit: cursor and blinking characters shown).
 async function canvasPixels(page, lit = false, selector = "#screen") {
-  const { width, height, data } = await page.evaluate((phase, which) => {
-    testBlink.hold(phase);
-    const canvas = document.querySelector(which);
-    const bytes = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = "";
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return { width: canvas.width, height: canvas.height, data: btoa(text) };
-  }, lit, selector);
+  const { width, height, data } = await page.evaluate(canvasReadout, lit, selector);
   return { width, height, rgba: Buffer.from(data, "base64") };
 }
 
@@ -225,22 +140,6 @@ async function drawnPixels(page) {
     return { width: canvas.width, height: canvas.height, data: btoa(text) };
   });
   return { width, height, rgba: Buffer.from(data, "base64") };
-}
-
-// The pixels at which two pictures differ, as [x, y].
-function differences(got, want) {
-  if (got.width !== want.width || got.height !== want.height)
-    throw new Error(`canvas ${got.width} x ${got.height}, snapshot ${want.width} x ${want.height}`);
-  const at = [];
-  for (let i = 0; i < got.rgba.length; i += 4)
-    if (got.rgba.readUInt32BE(i) !== want.rgba.readUInt32BE(i)) at.push([(i / 4) % got.width, Math.floor(i / 4 / got.width)]);
-  return at;
-}
-
-function expectSame(got, want, what) {
-  const at = differences(got, want);
-  if (at.length > 0)
-    throw new Error(`${what}: ${at.length} pixels differ, first at ${at.slice(0, 5).map((p) => `(${p})`).join(" ")}`);
 }
 
 // The lit phase differs from the snapshot only by the cursor: whole 8-pixel
@@ -348,7 +247,7 @@ async function noteOf(page) {
   return page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
 }
 
-const SEVEN = "1sin(x)<Enter>23*cos(x)<Enter>3x^2/4-3<Enter>4x/2<Enter>5e^(x/4)-2<Enter>62*sin(2*x)<Enter>74/x<Enter>";
+
 
 // Each case opens the page afresh, types keys and compares the canvas with the
 // native program's snapshot of the same keys.
@@ -1021,7 +920,7 @@ function pageSize() {
 }
 
 before(async () => {
-  server = await startServer();
+  server = await startServer(pageDir);
   base = `http://127.0.0.1:${server.address().port}`;
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
