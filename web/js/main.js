@@ -10,6 +10,7 @@ import { registerServiceWorker } from "./offline.js";
 import { setBlinkPhase, showPhases, stopBlinking } from "./picture.js";
 import { programEnded, programGone, programStarted } from "./program.js";
 import { resetReader, showScreen, tellChanges, tellEnded } from "./reader.js";
+import "./listen.js";
 import "./save.js";
 
 const ended = document.getElementById("ended");
