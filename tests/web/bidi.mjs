@@ -273,6 +273,12 @@ class FirefoxPage {
     return this.browser.send("script.addPreloadScript", { functionDeclaration: String(fn), contexts: [this.context] });
   }
 
+  // The viewport's size in CSS px and its device pixel ratio.
+  setViewport(width, height, devicePixelRatio) {
+    return this.browser.send("browsingContext.setViewport",
+                             { context: this.context, viewport: { width, height }, devicePixelRatio });
+  }
+
   goto(url) {
     return this.browser.send("browsingContext.navigate", { context: this.context, url, wait: "complete" });
   }
