@@ -15,6 +15,7 @@
 #include "platform/picture/pixel_view.h"
 #include "platform/screen_state.h"
 #include "platform/state_link.h"
+#include "platform/texts.h"
 #include "platform/picture/text_picture.h"
 
 // ---------------------------------------------------------------------------
@@ -50,7 +51,9 @@ EM_JS(void, page_screen_text, (const char* rows, int graphics), {
   Module.vertolanPage.screenText(UTF8ToString(rows), graphics !== 0);
 });
 
-EM_JS(void, page_notice, (const char* text), { Module.vertolanPage.notice(UTF8ToString(text)); });
+// The page's note that its link's keys were not typed, in its language, for
+// reason.
+EM_JS(void, page_link_refused, (const char* reason), { Module.vertolanPage.linkRefused(UTF8ToString(reason)); });
 
 // The key script of the page's #keys= link as UTF-8 (malloc'd, for the caller
 // to free), or none.
@@ -167,10 +170,11 @@ std::string text_screen_rows() {
   return rows;
 }
 
-// What a screen reader is given at every wait: the text rows, and the link.
+// What a screen reader is given at every wait: the link, then the text rows
+// (the graph's label names the formulas of the link, so the link comes first).
 void tell_page_the_state() {
-  page_screen_text(text_screen_rows().c_str(), framebuffer().graphics_showing ? 1 : 0);
   page_set_link(state_script().c_str());
+  page_screen_text(text_screen_rows().c_str(), framebuffer().graphics_showing ? 1 : 0);
 }
 
 // Keys already at hand (a link's, a paste's) are typed without showing the
@@ -225,10 +229,10 @@ std::vector<std::uint16_t> page_start_keys() {
   std::string error;
   switch (parse_typed_script(script, keys, error)) {
     case typed_script_fault::malformed:
-      page_notice(("The link's keys were not typed: " + error + ".").c_str());
+      page_link_refused((error + ".").c_str());
       break;
     case typed_script_fault::has_snapshots:
-      page_notice("The link's keys were not typed: a page cannot write snapshots (<snap ...>).");
+      page_link_refused(text_utf8(text_id::LINK_WITH_SNAPSHOTS).c_str());
       break;
     case typed_script_fault::none:
       break;

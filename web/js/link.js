@@ -2,6 +2,7 @@
 // bar, so that a reload or a bookmark loses nothing; and the checks of a
 // link's script before the program types it.
 import { focusTyping } from "./input.js";
+import { fragmentOf, keysPart, say } from "./language.js";
 import { showNotice } from "./notes.js";
 
 const LINK_LIMIT = 1024 * 1024;  // bytes of a link's script, as for key files
@@ -10,17 +11,18 @@ const link = document.getElementById("link");
 const linkNote = document.getElementById("link-note");
 let script = "";  // the key script of the present state
 
+// The link in the page's language (before the keys, where it is not Finnish).
 function linkOf(keys) {
   const here = location.href.split("#")[0];
-  return keys === "" ? here : here + "#keys=" + encodeURIComponent(keys);
+  return here + fragmentOf(keys === "" ? "" : "#keys=" + encodeURIComponent(keys));
 }
 
-// The first control character of a link's script, as "U+0000 at 3", or "".
+// The first control character of a link's script, as "U+0000" and its place
+// (from 1), or null.
 function controlIn(keys) {
   const found = /[\p{Cc}]/u.exec(keys);
-  if (found === null) return "";
-  return "U+" + found[0].codePointAt(0).toString(16).toUpperCase().padStart(4, "0") + " at character " +
-    (found.index + 1);
+  if (found === null) return null;
+  return ["U+" + found[0].codePointAt(0).toString(16).toUpperCase().padStart(4, "0"), found.index + 1];
 }
 
 export function stateScript() {
@@ -52,22 +54,23 @@ export function clearLinkNote() {
 // The key script of the address bar's #keys= link, or null: none, or one
 // refused with a note.
 export function addressScript() {
-  if (location.hash.indexOf("#keys=") !== 0) return null;
+  const hash = keysPart(location.hash);
+  if (hash.indexOf("#keys=") !== 0) return null;
   let keys;
   try {
-    keys = decodeURIComponent(location.hash.slice(6));
+    keys = decodeURIComponent(hash.slice(6));
   } catch (error) {
-    showNotice("The link's keys were not typed: the link is not percent-encoded properly.");
+    showNotice(say("linkRefused", say("badEncoding")));
     return null;
   }
   const size = new TextEncoder().encode(keys).length;
   if (size > LINK_LIMIT) {
-    showNotice(`The link's keys were not typed: its script of ${size} bytes is longer than 1 MiB.`);
+    showNotice(say("linkRefused", say("tooLong", size)));
     return null;
   }
   const control = controlIn(keys);
-  if (control !== "") {
-    showNotice(`The link's keys were not typed: it holds a control character (${control}).`);
+  if (control !== null) {
+    showNotice(say("linkRefused", say("controlCharacter", ...control)));
     return null;
   }
   return keys;
@@ -79,10 +82,10 @@ link.addEventListener("click", (event) => {
   if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
   event.preventDefault();
   history.replaceState(null, "", link.href);
-  showLinkNote("(in the address bar)");
+  showLinkNote(say("inAddressBar"));
   if (navigator.clipboard && window.isSecureContext)
     navigator.clipboard.writeText(link.href).then(() => {
-      showLinkNote("(in the address bar and on the clipboard)");
+      showLinkNote(say("onClipboard"));
     }, () => {});
   focusTyping();
 });

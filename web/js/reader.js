@@ -1,12 +1,13 @@
 // What a screen reader is given: a hidden copy of the text screen's 25 rows,
 // the rows that changed in a polite live region, and on the graph a label
 // naming the formulas and the window.
+import { say } from "./language.js";
+
 const ROWS = 25;
 
 const canvas = document.getElementById("screen");
 const textCopy = document.getElementById("text-copy");
 const announcer = document.getElementById("announce");
-const textLabel = canvas.getAttribute("aria-label");
 let shownRows = [];    // the text copy's rows as last shown; null while the graph shows
 let graph = false;
 
@@ -29,8 +30,7 @@ function graphLabel(script) {
   while ((found = slot.exec(script)) !== null) formulas.push(found[1] + ") " + found[2].replace(/<lt>/g, "<"));
   const range = /K<Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter>/.exec(script);
   const w = range ? range.slice(1) : ["-8", "8", "-6", "6"];
-  return (formulas.length > 0 ? "Graphs of " + formulas.join(", ") : "No graphs") +
-    `; x from ${w[0]} to ${w[1]}, y from ${w[2]} to ${w[3]}`;
+  return (formulas.length > 0 ? say("graphsOf", formulas.join(", ")) : say("noGraphs")) + say("graphWindow", ...w);
 }
 
 // What a sighted user reads next: the rows that changed, or on a new
@@ -55,7 +55,7 @@ export function showText(rows) {
   textCopy.removeAttribute("aria-hidden");
   canvas.setAttribute("aria-describedby", "text-copy");
   canvas.removeAttribute("role");
-  canvas.setAttribute("aria-label", textLabel);
+  canvas.setAttribute("aria-label", say("screen"));
   announce(announcement(rows));
   shownRows = rows;
 }
@@ -67,7 +67,7 @@ export function showGraph(script) {
   textCopy.setAttribute("aria-hidden", "true");
   canvas.removeAttribute("aria-describedby");  // the text screen is not showing
   canvas.setAttribute("role", "img");
-  canvas.setAttribute("aria-label", label + ". Any key but Tab goes back");
+  canvas.setAttribute("aria-label", label + say("graphBack"));
   if (shownRows !== null) announce(label);
   shownRows = null;
 }
