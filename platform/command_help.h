@@ -1,6 +1,8 @@
 // The texts of --help, --version and the usage line of a wrong option. The
 // options of --help are one table (command_help.cpp): a new option is one row
-// there, and the option's parsing in host.cpp.
+// there, the option's parsing in native/host.cpp, and for an option whose
+// value is one of a few names, those names in the shell completions
+// (packaging/vertolan.bash-completion and packaging/_vertolan).
 #pragma once
 
 #include <string>

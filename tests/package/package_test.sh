@@ -121,6 +121,10 @@ news=$(grep -m1 '^## ' "$sources/CHANGELOG.md")
 news_date=${BASH_REMATCH[2]:-}
 debian_date=$(date -u -d "$(sed -n 's/^ -- .*>  //p' "$sources/debian/changelog" | head -1)" +%F)
 [ "$debian_date" = "$news_date" ] || fail "debian/changelog is of $debian_date, CHANGELOG.md of $news_date"
+# ... the day of the commit that last wrote it (dch dates an entry with its
+# moment of writing, the commit follows).
+committed=$(TZ=UTC git -C "$sources" log -1 --date=format-local:%F --format=%ad -- debian/changelog 2>/dev/null)
+[ "$debian_date" = "$committed" ] || fail "debian/changelog is of $debian_date, its last commit of ${committed:-none}"
 grep -q "<release version=\"$upstream\" date=\"$news_date\">" "$metainfo" ||
   fail "the metainfo's release is not $upstream of $news_date"
 [ "$(zcat "$root/usr/share/doc/vertolan/changelog.gz")" = "$(cat "$sources/CHANGELOG.md")" ] ||

@@ -54,16 +54,8 @@ fail() {
 
 # ---------------------------------------------------------------- The display
 
-# Xvfb picks a free display number itself and writes it to the descriptor.
-Xvfb -displayfd 3 -screen 0 2400x1600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -1 "$work/display")"
+source "$here/../../support/xvfb.sh"
+start_xvfb
 # The Finnish letters on keys of their own, as a Finnish keyboard has them.
 "$x_helper" bind adiaeresis odiaeresis || fail "cannot put ä and ö on keys"
 
