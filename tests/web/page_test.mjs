@@ -124,6 +124,18 @@ function snapshot(script, language = "fi") {
   return decodePng(snapshotFile(script, ["--lang", language]));
 }
 
+// The samples of the native program's .wav snapshot after script.
+function soundOf(script) {
+  const file = path.join(work, `sound-${fs.readdirSync(work).length}.wav`);
+  try {
+    execFileSync(vertolan, ["--keys", `${script}<snap ${file}>`], { stdio: ["ignore", "ignore", "pipe"] });
+  } catch (error) {
+    if (error.status !== 3) throw error;  // 3: the script was used up, as meant
+  }
+  const bytes = fs.readFileSync(file);
+  return Array.from({ length: (bytes.length - 44) / 2 }, (_, i) => bytes.readInt16LE(44 + 2 * i));
+}
+
 // ---------------------------------------------------------------------------
 // The page
 // ---------------------------------------------------------------------------
@@ -163,6 +175,18 @@ function holdableBlink() {
           timer.tick();
         }
     },
+  };
+}
+
+// Run in every document before the page's own scripts: each buffer that Web
+// Audio is asked to play, kept as the 16-bit samples it holds.
+function recordedSound() {
+  window.testSound = { played: [] };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    const samples = Array.from(this.buffer.getChannelData(0), (v) => Math.round(v * 32768));
+    window.testSound.played.push({ rate: this.buffer.sampleRate, samples });
+    return start.apply(this, args);
   };
 }
 
@@ -608,6 +632,63 @@ const cases = {
       if (!fs.readFileSync(file).equals(want)) throw new Error(`${name} is not the --scale 2 snapshot`);
     }
     if ((await page.evaluate(() => document.activeElement.id)) !== "screen") throw new Error("the keys lost the focus");
+  },
+  "Listen plays the present curves with the .wav snapshot's samples, on any screen, only when pressed": async () => {
+    const page = await newPage();
+    await page.evaluateOnNewDocument(recordedSound);
+    await page.goto(`${base}/`);
+    await waitForProgram(page);
+    const played = () => page.evaluate(() => testSound.played.length);
+    // The graph shows its curves and plays nothing; the window changed, the
+    // text screen shows, and the curves are those of the graph to come.
+    const keys = "1x<Enter>2sqrt(x)<Enter>N";
+    await type(page, keys);
+    const window = "<Esc>K<Esc>-4<Enter><Enter><Enter><Enter>";
+    await type(page, window);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    if ((await played()) !== 0) throw new Error("a sound played unasked");
+    await page.click("#listen");
+    await page.waitForFunction(() => testSound.played.length === 1, { timeout: 5000 });
+    const sound = await page.evaluate(() => testSound.played[0]);
+    const want = soundOf(keys + window + "N");
+    if (sound.rate !== 22050) throw new Error(`played at ${sound.rate} Hz`);
+    if (sound.samples.length !== want.length) throw new Error(`${sound.samples.length} samples, not ${want.length}`);
+    const differ = sound.samples.findIndex((v, i) => v !== want[i]);
+    if (differ >= 0) throw new Error(`sample ${differ} is ${sound.samples[differ]}, not ${want[differ]}`);
+    // The status names the formula playing, slot 2 after slot 1's three seconds.
+    const state = () => page.evaluate(() =>
+      `${document.getElementById("listen").getAttribute("aria-pressed")} ${document.getElementById("listen-status").textContent}`);
+    await page.waitForFunction(() => /formula 1: x$/.test(document.getElementById("listen-status").textContent),
+                               { timeout: 2000 });
+    if ((await state()) !== "true Playing formula 1: x") throw new Error(`playing: ${await state()}`);
+    await page.waitForFunction(() => /formula 2: sqrt\(x\)$/.test(document.getElementById("listen-status").textContent),
+                               { timeout: 6000 });
+    await page.click("#listen");
+    if ((await state()) !== "false ") throw new Error(`stopped: ${await state()}`);
+    // Reached by Tab from the screen, named and pressed as a button, its status a live region.
+    await page.evaluate(() => document.getElementById("screen").focus());
+    const tab = { key: "Tab", code: "Tab", windowsVirtualKeyCode: 9 };
+    for (let i = 0; i < 4 && (await page.evaluate(() => document.activeElement.id)) !== "listen"; ++i) {
+      await page.dispatchKey("keyDown", tab);
+      await page.dispatchKey("keyUp", tab);
+    }
+    if ((await page.evaluate(() => document.activeElement.id)) !== "listen") throw new Error("Tab does not reach Listen");
+    const { nodes } = await page.send("Accessibility.getFullAXTree");
+    const node = nodes.find((n) => n.name?.value === "Listen");
+    if (node?.role?.value !== "button" || !(node.properties ?? []).some((p) => p.name === "pressed"))
+      throw new Error(`Listen in the accessibility tree: ${JSON.stringify(node)}`);
+    if ((await page.$eval("#listen-status", (p) => p.getAttribute("role"))) !== "status")
+      throw new Error("the status is no live region");
+  },
+  "Listen with no formula says so and plays nothing": async () => {
+    const page = await newPage();
+    await page.evaluateOnNewDocument(recordedSound);
+    await page.goto(`${base}/`);
+    await waitForProgram(page);
+    await page.click("#listen");
+    const status = await page.$eval("#listen-status", (p) => p.textContent);
+    if (status !== "No formula has been defined.") throw new Error(`status '${status}'`);
+    if ((await page.evaluate(() => testSound.played.length)) !== 0) throw new Error("a sound played");
   },
   "the rows redrawn after each key and the blink's cell add up to the whole screen": async () => {
     const page = await openPage();

@@ -11,6 +11,7 @@ import { registerServiceWorker } from "./offline.js";
 import { setBlinkPhase, showPhases, stopBlinking } from "./picture.js";
 import { programEnded, programGone, programStarted } from "./program.js";
 import { resetReader, showGraph, showText } from "./reader.js";
+import { showListenTexts } from "./listen.js";
 import "./save.js";
 
 const ended = document.getElementById("ended");
@@ -88,6 +89,7 @@ function startProgram() {
   ended.hidden = true;
   document.documentElement.classList.remove("ended");
   applyLanguage();
+  showListenTexts();
   clearNotice();
   clearLinkNote();
   resetReader();
