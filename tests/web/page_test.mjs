@@ -636,7 +636,7 @@ const cases = {
   "Listen plays the present curves with the .wav snapshot's samples, on any screen, only when pressed": async () => {
     const page = await newPage();
     await page.evaluateOnNewDocument(recordedSound);
-    await page.goto(`${base}/`);
+    await page.goto(`${base}/${ENGLISH}`);
     await waitForProgram(page);
     const played = () => page.evaluate(() => testSound.played.length);
     // The graph shows its curves and plays nothing; the window changed, the
@@ -683,7 +683,7 @@ const cases = {
   "Listen with no formula says so and plays nothing": async () => {
     const page = await newPage();
     await page.evaluateOnNewDocument(recordedSound);
-    await page.goto(`${base}/`);
+    await page.goto(`${base}/${ENGLISH}`);
     await waitForProgram(page);
     await page.click("#listen");
     const status = await page.$eval("#listen-status", (p) => p.textContent);
@@ -998,7 +998,7 @@ const cases = {
     const keys = "1x^2<Enter>";
     // The page's texts and labels, with the lang attributes of the page and of the screen's copy.
     const pageTexts = () => page.evaluate(() => ({
-      texts: [...document.querySelectorAll("[data-text]")].map((e) => e.textContent),
+      texts: [...document.querySelectorAll("[data-text], #listen")].map((e) => e.textContent),
       labels: [...document.querySelectorAll("[data-label]")].map((e) => e.getAttribute("aria-label")),
       langs: ["html", "#screen", "#typing", "#text-copy", "#announce"].map((s) => document.querySelector(s).lang).join(" "),
       chosen: document.getElementById("language").value,
