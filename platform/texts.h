@@ -81,7 +81,7 @@ enum class text_id : int {
   DISPLAY_GONE,                 // the name of an X display
   WAYLAND_DISPLAY_GONE,         // the name of a Wayland display
   NO_SOUND,                     // SDL's reason
-  // The page's note on a link it cannot type (after "The link's keys were not typed: ").
+  // The page's reason for a link it does not type.
   LINK_WITH_SNAPSHOTS,
   COUNT
 };

@@ -18,8 +18,8 @@ set_target_properties(vertolan PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${VERTOLAN_PAGE_DIR})
 # The page's script, in modules by job, under js/.
-set(VERTOLAN_PAGE_SCRIPTS js/main.js js/input.js js/language.js js/layout.js js/link.js js/notes.js js/offline.js
-    js/picture.js js/program.js js/reader.js js/save.js js/listen.js)
+set(VERTOLAN_PAGE_SCRIPTS js/main.js js/changes.js js/input.js js/language.js js/layout.js js/link.js js/listen.js js/notes.js
+    js/offline.js js/picture.js js/program.js js/reader.js js/save.js)
 set(VERTOLAN_PAGE_SOURCES index.html manifest.webmanifest ${VERTOLAN_PAGE_SCRIPTS})
 set(VERTOLAN_PAGE_COPIES "")
 foreach(file ${VERTOLAN_PAGE_SOURCES})

@@ -7,12 +7,13 @@
 // (node's own test runner: the pattern picks some of the cases)
 import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { after, afterEach, before, test } from "node:test";
 import { parseArgs } from "node:util";
 import { launch } from "./cdp.mjs";
+import { SEVEN, canvasReadout, differences, expectSame, holdableBlink, keyTokens, snapshots, startServer }
+  from "./page_support.mjs";
 import { decodePng } from "./png.mjs";
 
 const { values: options } = parseArgs({
@@ -24,26 +25,11 @@ const pageDir = path.resolve(options.page);
 const vertolan = path.resolve(options.vertolan);
 const chromium = options.chromium ?? "/usr/bin/chromium";
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "vertolan-page-"));
+const { snapshotFile, snapshot } = snapshots(vertolan, work);
 
 // ---------------------------------------------------------------------------
-// The static server, on a free port of 127.0.0.1
+// The README's server
 // ---------------------------------------------------------------------------
-
-const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
-
-function startServer() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/$/, "/index.html");
-    const file = path.join(pageDir, path.normalize(name));
-    if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream" });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 // The README's one-line server, on a free port: resolves to the child and its
 // address once it serves.
@@ -82,46 +68,16 @@ const NAMED = {
 };
 
 function keyEvents(script) {
-  const events = [];
-  for (let i = 0; i < script.length;) {
-    if (script[i] === "<") {
-      const close = script.indexOf(">", i);
-      const name = script.slice(i + 1, close);
-      const ctrl = /^C-([a-z])$/.exec(name);
-      if (ctrl) {
-        const letter = ctrl[1].toUpperCase();
-        events.push({ key: ctrl[1], code: `Key${letter}`, windowsVirtualKeyCode: letter.charCodeAt(0), modifiers: 2 });
-      }
-      else if (NAMED[name]) events.push(NAMED[name]);
-      else throw new Error(`no key event for <${name}>`);
-      i = close + 1;
-    } else {
-      const c = String.fromCodePoint(script.codePointAt(i));
-      events.push({ key: c, text: c });
-      i += c.length;
+  return keyTokens(script).map(({ name, text }) => {
+    if (text !== undefined) return { key: text, text };
+    const ctrl = /^C-([a-z])$/.exec(name);
+    if (ctrl) {
+      const letter = ctrl[1].toUpperCase();
+      return { key: ctrl[1], code: `Key${letter}`, windowsVirtualKeyCode: letter.charCodeAt(0), modifiers: 2 };
     }
-  }
-  return events;
-}
-
-// The bytes of the native program's .png snapshot of the screen after script.
-function snapshotFile(script, options = []) {
-  const file = path.join(work, `snap-${fs.readdirSync(work).length}.png`);
-  // A long script goes through a file: an argument is bounded.
-  const keys = `${file}.keys`;
-  fs.writeFileSync(keys, `${script}<snap ${file}>`);
-  try {
-    execFileSync(vertolan, [...options, "--keys-file", keys], { stdio: ["ignore", "ignore", "pipe"] });
-  } catch (error) {
-    if (error.status !== 3) throw error;  // 3: the script was used up, as meant
-  }
-  return fs.readFileSync(file);
-}
-
-// The native program's snapshot of the screen after script, as RGBA (in
-// language, as --lang gives it).
-function snapshot(script, language = "fi") {
-  return decodePng(snapshotFile(script, ["--lang", language]));
+    if (NAMED[name]) return NAMED[name];
+    throw new Error(`no key event for <${name}>`);
+  });
 }
 
 // The samples of the native program's .wav snapshot after script.
@@ -142,41 +98,6 @@ function soundOf(script) {
 
 let browser, server, base;
 const firstShown = [];  // of every page opened, in ms after its navigation began
-
-// Run in every document before the page's own scripts: the blink's timers
-// (setInterval: the page starts each with the lit phase, and each tick turns
-// the phase) can be held at one phase, window.testBlink.hold(lit), or let go
-// again, hold(null).
-function holdableBlink() {
-  const setRepeating = window.setInterval.bind(window), clearRepeating = window.clearInterval.bind(window);
-  const timers = new Map();  // id -> { tick, ticks }
-  let held = null;
-  window.setInterval = (fn, ms, ...args) => {
-    const timer = { tick: () => fn(...args), ticks: 0 };
-    const id = setRepeating(() => {
-      if (held !== null) return;
-      timer.ticks += 1;
-      timer.tick();
-    }, ms);
-    timers.set(id, timer);
-    return id;
-  };
-  window.clearInterval = (id) => {
-    timers.delete(id);
-    clearRepeating(id);
-  };
-  window.testBlink = {
-    hold(lit) {
-      held = lit;
-      if (lit === null) return;
-      for (const timer of timers.values())
-        if ((timer.ticks % 2 === 0) !== lit) {
-          timer.ticks += 1;
-          timer.tick();
-        }
-    },
-  };
-}
 
 // Run in every document before the page's own scripts: each buffer that Web
 // Audio is asked to play, kept as the 16-bit samples it holds.
@@ -228,14 +149,7 @@ async function type(page, script) {
 
 // The canvas in one blink phase (lit: cursor and blinking characters shown).
 async function canvasPixels(page, lit = false, selector = "#screen") {
-  const { width, height, data } = await page.evaluate((phase, which) => {
-    testBlink.hold(phase);
-    const canvas = document.querySelector(which);
-    const bytes = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = "";
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return { width: canvas.width, height: canvas.height, data: btoa(text) };
-  }, lit, selector);
+  const { width, height, data } = await page.evaluate(canvasReadout, lit, selector);
   return { width, height, rgba: Buffer.from(data, "base64") };
 }
 
@@ -250,22 +164,6 @@ async function drawnPixels(page) {
     return { width: canvas.width, height: canvas.height, data: btoa(text) };
   });
   return { width, height, rgba: Buffer.from(data, "base64") };
-}
-
-// The pixels at which two pictures differ, as [x, y].
-function differences(got, want) {
-  if (got.width !== want.width || got.height !== want.height)
-    throw new Error(`canvas ${got.width} x ${got.height}, snapshot ${want.width} x ${want.height}`);
-  const at = [];
-  for (let i = 0; i < got.rgba.length; i += 4)
-    if (got.rgba.readUInt32BE(i) !== want.rgba.readUInt32BE(i)) at.push([(i / 4) % got.width, Math.floor(i / 4 / got.width)]);
-  return at;
-}
-
-function expectSame(got, want, what) {
-  const at = differences(got, want);
-  if (at.length > 0)
-    throw new Error(`${what}: ${at.length} pixels differ, first at ${at.slice(0, 5).map((p) => `(${p})`).join(" ")}`);
 }
 
 // The lit phase differs from the snapshot only by the cursor: whole 8-pixel
@@ -376,7 +274,7 @@ async function noteOf(page) {
   return page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
 }
 
-const SEVEN = "1sin(x)<Enter>23*cos(x)<Enter>3x^2/4-3<Enter>4x/2<Enter>5e^(x/4)-2<Enter>62*sin(2*x)<Enter>74/x<Enter>";
+
 
 // Each case opens the page afresh, types keys and compares the canvas with the
 // native program's snapshot of the same keys.
@@ -413,6 +311,31 @@ const cases = {
     await page.tap(centre.x, centre.y);
     await waitForProgram(page);
     expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N<Esc>"), "main screen after a tap on the graph");
+  },
+  "a word being composed shows at the cursor; the key bar commits it before its key": async () => {
+    const page = await openDevice(PHONE);
+    const centre = await page.centreOf("#screen");
+    await page.tap(centre.x, centre.y);
+    await page.send("Input.insertText", { text: "12*" });
+    await waitForProgram(page);
+    await page.send("Input.imeSetComposition", { text: "x", selectionStart: 1, selectionEnd: 1 });
+    const shown = await page.evaluate(() => {
+      const view = document.getElementById("composing"), box = view.getBoundingClientRect();
+      const canvas = document.getElementById("screen").getBoundingClientRect();
+      return { text: view.textContent, showing: getComputedStyle(view).display !== "none",
+               column: Math.round((box.left - canvas.left) / (canvas.width / 80)) + 1,
+               row: Math.round((box.top - canvas.top) / (canvas.height / 25)) + 1 };
+    });
+    // Slot 1's text begins at column 12 of row 6: "2*" fills 12 and 13, the cursor is at 14.
+    if (!shown.showing || shown.text !== "x" || shown.column !== 14 || shown.row !== 6)
+      throw new Error(`the composition shows as ${JSON.stringify(shown)}`);
+    expectSame(await canvasPixels(page), snapshot("12*"), "nothing typed while composing");
+    const enter = await page.centreOf('#keybar [data-key="Enter"]');
+    await page.tap(enter.x, enter.y);
+    await waitForProgram(page);
+    await type(page, "N");
+    expectSame(await canvasPixels(page), snapshot("12*x<Enter>N"), "the graph of 2*x, its x committed before Enter");
+    if (await page.$eval("#composing", (v) => getComputedStyle(v).display !== "none")) throw new Error("the composition still shows");
   },
   "the picture's size in device pixels, the page never wider than the window": async () => {
     // [width, height, devicePixelRatio, mobile, picture width x height in device pixels]: a whole
@@ -771,6 +694,25 @@ const cases = {
     const note = await page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
     if (!/Nokey/.test(note)) throw new Error(`note '${note}'`);
   },
+  "a refused link stays in the address, its text and the place of its fault in the note": async () => {
+    // [the link's script, the note's reason]
+    const cases = [["1x<Nokey>", "unknown key name <Nokey> at character 3"],
+                   ["1sin(x)<Enter>2x\u20ac<Enter>", "character without a code page 437 form at character 17"],
+                   ["1x<Enter", "unclosed '<' at character 3"],
+                   ["1x\u0007<Enter>", "it holds a control character (U+0007) at character 3"]];
+    for (const [keys, reason] of cases) {
+      const hash = `#keys=${encodeURIComponent(keys)}`;
+      const page = await openPage(hash);
+      const note = await noteOf(page);
+      const shown = keys.replace(/\u0007/, "\\u0007");
+      if (note !== `The link's keys were not typed: ${reason}. The link: ${shown}`) throw new Error(`note '${note}'`);
+      if ((await page.evaluate(() => location.hash)) !== hash) throw new Error(`${keys}: the address lost the link`);
+      // Once there is something to link, the address follows the program again.
+      await type(page, "3x<Enter>");
+      if ((await addressScript(page)) !== "3<Esc>x<Enter>") throw new Error(`${keys}: address ${await addressScript(page)}`);
+      await page.close();
+    }
+  },
   "the keypad's decimal key types a point on a layout that gives it a comma": async () => {
     const page = await openPage();
     await type(page, "K<Esc>0");
@@ -915,10 +857,67 @@ const cases = {
     const graphPage = await openPage(`${ENGLISH}&keys=${encodeURIComponent("1x^2<Enter>")}`);
     await type(graphPage, "N");
     const graph = await graphPage.$eval("#screen", (c) => `${c.getAttribute("role")}: ${c.getAttribute("aria-label")}`);
-    if (!graph.startsWith("img: Graphs of 1) x^2; x from -8 to 8, y from -6 to 6"))
+    // In the language of the text copy, as the canvas itself is marked.
+    if (!graph.startsWith("img: Kuvaajat 1) x^2; x välillä -8 … 8, y välillä -6 … 6"))
       throw new Error(`graph canvas ${graph}`);
     const lang = await page.$eval("#text-copy", (d) => `${d.lang} ${d.children.length}`);
     if (lang !== "fi 25") throw new Error(`text copy ${lang}`);
+    const canvasLang = await graphPage.$eval("#screen", (c) => c.lang);
+    if (canvasLang !== "fi") throw new Error(`the canvas is marked '${canvasLang}'`);
+  },
+  "a screen reader hears each change once, never the row again": async () => {
+    const page = await openPage();
+    // Each change of the live region's text, as it was told.
+    await page.evaluate(() => {
+      window.told = [];
+      const live = document.getElementById("announce");
+      new MutationObserver(() => window.told.push(live.textContent.replace(/\u00a0/g, "").trim()))
+        .observe(live, { childList: true, characterData: true, subtree: true });
+    });
+    // [keys, what is told after them]
+    const steps = [["1", "1)"], ["s", "s"], ["i", "i"], ["i", "i"], ["<BS>", "poistettu i"], ["n", "n"],
+                   ["<Left>", "n"], ["<Home>", "s"], ["<Ins>", "lisäystila"], ["<Ins>", "korvaustila"],
+                   ["<End>(<Enter>", "Sulkuja liikaa auki. Paina jotain näppäintä."], ["<Esc>", "1) sin("],
+                   ["<End><BS>", "poistettu ("], ["(x)<Enter>K", "Anna uusi X-minimi: -8"],
+                   ["<Esc>-3<Enter>", "Koordinaatisto: X: -3.000 - ?  Y: ? - ?. Anna uusi X-maksimi: 8"],
+                   ["<Enter><Enter><Enter>L1", "Anna x:n arvoksi tyhjä, kun haluat lopettaa. Funktio: sin(x). Anna x:n arvo:"],
+                   ["0<Enter>", "f(0) = 0. Anna x:n arvo:"]];
+    for (const [keys, want] of steps) {
+      const before = await page.evaluate(() => window.told.length);
+      await type(page, keys);
+      // One announcement a key at most; the last, of the last key.
+      const told = await page.evaluate((from) => window.told.slice(from), before);
+      if (told.length > keyEvents(keys).length || told.at(-1) !== want)
+        throw new Error(`after ${keys}: told ${JSON.stringify(told)}, not '${want}'`);
+    }
+  },
+  "a link's replay tells only its last screen; after P the copy says the program has ended": async () => {
+    let keys = SEVEN;
+    while (keys.length < 60000) keys += "1<Esc>x<Enter>";
+    const page = await newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.told = [];
+      new MutationObserver((records) => {
+        if (records.some((r) => (r.target.id ?? r.target.parentNode?.id) === "announce"))
+          window.told.push(document.getElementById("announce").textContent.trim());
+      }).observe(document, { childList: true, characterData: true, subtree: true });
+    });
+    await page.goto(`${base}/#keys=${encodeURIComponent(`${keys}N`)}`);
+    await waitForProgram(page);
+    const told = await page.evaluate(() => window.told);
+    if (told.length !== 1 || !told[0].startsWith("Kuvaajat 1) x, 2) 3*cos(x)"))
+      throw new Error(`the replay told ${told.length}: ${JSON.stringify(told.slice(0, 3))}`);
+    await type(page, "<Esc>P");
+    const copy = await page.$eval("#text-copy", (d) => d.textContent.trim());
+    const live = await page.$eval("#announce", (d) => d.textContent.trim());
+    const focus = await page.evaluate(() => document.activeElement.textContent);
+    if (copy !== "VERTOLAN on päättynyt." || live !== copy || focus !== "Start again")
+      throw new Error(`after P the copy says '${copy}', the live region '${live}', the focus is on '${focus}'`);
+  },
+  "the hidden typing field is exposed only where it is the way text comes in": async () => {
+    const exposed = async (page) => (await accessibleTexts(page)).all.split("\n").includes("VERTOLANin näppäimet");
+    if (await exposed(await openPage())) throw new Error("the typing field is exposed on a desktop");
+    if (!(await exposed(await openDevice(PHONE)))) throw new Error("the typing field is not exposed on a phone");
   },
   "Tab and Shift-Tab leave the canvas": async () => {
     const page = await openPage();
@@ -1070,7 +1069,7 @@ function pageSize() {
 }
 
 before(async () => {
-  server = await startServer();
+  server = await startServer(pageDir);
   base = `http://127.0.0.1:${server.address().port}`;
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",

@@ -5,7 +5,7 @@ import { say } from "./language.js";
 import { becomeTouch, isTouch } from "./layout.js";
 import { showNotice } from "./notes.js";
 import { liveProgram } from "./program.js";
-import { graphShowing } from "./reader.js";
+import { cursorCell, graphShowing } from "./reader.js";
 
 const KEY_TEXT_BYTES = 64;  // the program's buffer for a key's text
 
@@ -13,6 +13,7 @@ const canvas = document.getElementById("screen");
 const frame = document.getElementById("frame");
 const typing = document.getElementById("typing");
 const keybar = document.getElementById("keybar");
+const composingView = document.getElementById("composing");
 let keys = [];         // typed while the program was busy, or pasted
 let giveKey = null;    // resolves the program's wait for a key
 let waiting = false;   // the program waits for a key and none is queued
@@ -149,16 +150,56 @@ typing.addEventListener("beforeinput", (event) => {
     event.preventDefault();  // the paste event types it
   }
 });
+// A word being composed shows at the cursor, where it will be typed, until
+// it is committed (or the key bar commits it).
+let composing = null;       // the text being composed, or null
+let committedEarly = false; // the key bar typed the composition: its end types nothing
+
+function showComposing(text) {
+  const cell = cursorCell();
+  if (text === "" || cell === null) {
+    composingView.classList.remove("showing");
+    return;
+  }
+  const box = canvas.getBoundingClientRect(), frameBox = frame.getBoundingClientRect();
+  const cellWidth = box.width / (canvas.width / 8), cellHeight = box.height / (canvas.height / 16);
+  composingView.textContent = text;
+  composingView.style.fontSize = Math.max(12, cellHeight) + "px";
+  composingView.style.left = Math.min(box.left - frameBox.left + (cell.column - 1) * cellWidth, frameBox.width - 20) + "px";
+  composingView.style.top = box.top - frameBox.top + (cell.row - 1) * cellHeight + "px";
+  composingView.classList.add("showing");
+}
+
+typing.addEventListener("compositionstart", () => {
+  composing = "";
+  committedEarly = false;
+  showComposing("");
+});
+typing.addEventListener("compositionupdate", (event) => {
+  composing = event.data || "";
+  showComposing(composing);
+});
 typing.addEventListener("compositionend", (event) => {
+  composing = null;
+  showComposing("");
   typing.value = "";
-  typeSoftText(event.data || "");
+  if (!committedEarly) typeSoftText(event.data || "");
+  committedEarly = false;
 });
-typing.addEventListener("input", (event) => {
-  if (event.isComposing || typing.value === "") return;
-  const text = typing.value;
+
+// Types what is being composed and ends the composition, so that a key of
+// the key bar comes after the text it follows on the screen.
+function commitComposition() {
+  if (composing === null) return;
+  const text = composing;
+  composing = null;
+  committedEarly = true;  // the composition's end, now or later, types nothing
+  showComposing("");
+  typing.blur();          // the browser ends the composition
   typing.value = "";
+  typing.focus({ preventScroll: true });
   typeSoftText(text);
-});
+}
 
 // The key bar: real buttons that never take the focus from the typing.
 function keepFocus(event) { event.preventDefault(); }
@@ -167,6 +208,7 @@ for (const button of keybar.querySelectorAll("button")) {
   button.addEventListener("mousedown", keepFocus);
   button.addEventListener("click", () => {
     if (button.id === "keys-fold") return;  // the layout's
+    commitComposition();
     if (button.id === "keyboard") typing.focus({ preventScroll: true });
     else typeNamedKey(button.dataset.key, button.dataset.ctrl === "1");
   });

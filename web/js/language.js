@@ -13,10 +13,6 @@ const FINNISH = "fi";
 // name: [Finnish, English, Swedish]; {0}, {1}... stand for say()'s arguments.
 const TEXTS = {
   language: ["Kieli", "Language", "Språk"],
-  screen: ["VERTOLANin ruutu: kirjoita ohjelman näppäimet tähän, sarkaimella pääset pois",
-           "VERTOLAN's screen: type the program's keys here, Tab takes you out",
-           "VERTOLANs skärm: skriv programmets tangenter här, med Tab kommer du ut"],
-  typing: ["VERTOLANin näppäimet", "VERTOLAN's keys", "VERTOLANs tangenter"],
   keybar: ["Näppäimet, jotka puhelimen näppäimistöstä puuttuvat", "Keys a phone keyboard lacks",
            "Tangenter som en mobils tangentbord saknar"],
   backspace: ["Askelpalautin", "Backspace", "Backsteg"],
@@ -61,14 +57,14 @@ const TEXTS = {
   notLoaded: ["Ohjelma ei latautunut: {0}", "The program did not load: {0}", "Programmet lästes inte in: {0}"],
   scriptMissing: ["vertolan.js puuttuu tai sitä ei tavoiteta.", "vertolan.js is missing or unreachable.",
                   "vertolan.js saknas eller går inte att nå."],
-  linkRefused: ["Linkin näppäimiä ei kirjoitettu: {0}", "The link's keys were not typed: {0}",
-                "Länkens tangenter skrevs inte: {0}"],
-  badEncoding: ["linkin prosenttikoodaus on virheellinen.", "the link is not percent-encoded properly.",
-                "länken är inte korrekt procentkodad."],
-  tooLong: ["sen {0} tavun näppäinkomennot ovat yli 1 MiB.", "its script of {0} bytes is longer than 1 MiB.",
-            "dess skript på {0} byte är längre än 1 MiB."],
-  controlCharacter: ["siinä on ohjausmerkki ({0} merkkinä {1}).", "it holds a control character ({0} at character {1}).",
-                     "den innehåller ett styrtecken ({0} vid tecken {1})."],
+  linkRefused: ["Linkin näppäimiä ei kirjoitettu: {0}. Linkki: {1}", "The link's keys were not typed: {0}. The link: {1}",
+                "Länkens tangenter skrevs inte: {0}. Länken: {1}"],
+  badEncoding: ["linkin prosenttikoodaus on virheellinen", "the link is not percent-encoded properly",
+                "länken är inte korrekt procentkodad"],
+  tooLong: ["sen {0} tavun näppäinkomennot ovat yli 1 MiB", "its script of {0} bytes is longer than 1 MiB",
+            "dess skript på {0} byte är längre än 1 MiB"],
+  controlCharacter: ["siinä on ohjausmerkki ({0}) merkkinä {1}", "it holds a control character ({0}) at character {1}",
+                     "den innehåller ett styrtecken ({0}) vid tecken {1}"],
   inAddressBar: ["(osoiterivillä)", "(in the address bar)", "(i adressfältet)"],
   onClipboard: ["(osoiterivillä ja leikepöydällä)", "(in the address bar and on the clipboard)",
                 "(i adressfältet och i urklipp)"],
@@ -83,12 +79,6 @@ const TEXTS = {
   pasteLeftOut: ["ohjausmerkit ja merkit, joita VERTOLANin merkistössä ei ole, jätetään pois.",
                  "control characters and characters that VERTOLAN's character set lacks are left out.",
                  "styrtecken och tecken som VERTOLANs teckenuppsättning saknar utelämnas."],
-  graphsOf: ["Kuvaajat {0}", "Graphs of {0}", "Grafer för {0}"],
-  noGraphs: ["Ei kuvaajia", "No graphs", "Inga grafer"],
-  graphWindow: ["; x välillä {0}…{1}, y välillä {2}…{3}", "; x from {0} to {1}, y from {2} to {3}",
-                "; x från {0} till {1}, y från {2} till {3}"],
-  graphBack: [". Mikä tahansa näppäin paitsi sarkain palaa", ". Any key but Tab goes back",
-              ". Valfri tangent utom Tab går tillbaka"],
 };
 
 // The language of a link's fragment: "lang=xx" before the keys, else Finnish.
@@ -123,13 +113,13 @@ export function say(name, ...args) {
 const select = document.getElementById("language");
 const keysFold = document.getElementById("keys-fold");
 
-// Every text of the page, and the lang attributes, in the language of the
-// address bar's link; true when that changed it.
+// Every text of the page, and its lang, in the language of the address bar's
+// link (the screen's copy and name are the reader's, js/reader.js); true when
+// that changed it.
 export function applyLanguage() {
   const before = chosen;
   chosen = languageOf(location.hash);
   document.documentElement.lang = chosen;
-  for (const id of ["screen", "typing", "text-copy", "announce"]) document.getElementById(id).lang = chosen;
   for (const element of document.querySelectorAll("[data-text]")) element.textContent = say(element.dataset.text);
   for (const element of document.querySelectorAll("[data-label]"))
     element.setAttribute("aria-label", say(element.dataset.label));

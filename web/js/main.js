@@ -5,12 +5,12 @@
 import { dropKeys, focusTyping, isWaiting, nextKey, queuedKey } from "./input.js";
 import { applyLanguage, fragmentOf, pageLanguage, say } from "./language.js";
 import { layout } from "./layout.js";
-import { addressScript, clearLinkNote, linkHref, setLink, stateScript } from "./link.js";
+import { addressScript, clearLinkNote, linkHref, refuseLink, setLink, stateScript } from "./link.js";
 import { clearNotice, showNotice, visible } from "./notes.js";
 import { registerServiceWorker } from "./offline.js";
 import { setBlinkPhase, showPhases, stopBlinking } from "./picture.js";
 import { programEnded, programGone, programStarted } from "./program.js";
-import { resetReader, showGraph, showText } from "./reader.js";
+import { resetReader, setReaderLanguage, showScreen, tellChanges, tellEnded } from "./reader.js";
 import { showListenTexts } from "./listen.js";
 import "./save.js";
 
@@ -31,7 +31,10 @@ const page = {
 
   nextKey() {
     const key = nextKey();
-    if (page.firstWait === null && isWaiting()) page.firstWait = performance.now();
+    if (isWaiting()) {
+      if (page.firstWait === null) page.firstWait = performance.now();
+      tellChanges();
+    }
     return key;
   },
 
@@ -42,20 +45,22 @@ const page = {
     return new Promise((resolve) => setTimeout(resolve, 0));
   },
 
-  screenText(text, graphics) {
-    if (graphics) showGraph(stateScript());
-    else showText(text.split("\n"));
+  // The text rows (one a line), whether the graph hides them, and the
+  // cursor ({ column, row, tall }; row 0 while hidden).
+  screenText(text, graphics, cursor) {
+    showScreen(text.split("\n"), graphics, cursor, stateScript());
   },
 
   setLink,
   linkScript: addressScript,
+  refuseLink,
   notice: showNotice,
-  linkRefused: (reason) => showNotice(say("linkRefused", reason)),
 
   ended(code, message) {
     programEnded();
     stopBlinking();
     dropKeys();
+    tellEnded();
     document.getElementById("ended-text").textContent = say("ended") +
       (message !== "" ? " " + visible(message) : "") + (code !== 0 ? " " + say("exitCode", code) : "");
     ended.hidden = false;
@@ -89,6 +94,7 @@ function startProgram() {
   ended.hidden = true;
   document.documentElement.classList.remove("ended");
   applyLanguage();
+  setReaderLanguage(pageLanguage());
   showListenTexts();
   clearNotice();
   clearLinkNote();
