@@ -701,7 +701,7 @@ const cases = {
                    ["1x<Enter", "unclosed '<' at character 3"],
                    ["1x\u0007<Enter>", "it holds a control character (U+0007) at character 3"]];
     for (const [keys, reason] of cases) {
-      const hash = `#keys=${encodeURIComponent(keys)}`;
+      const hash = `${ENGLISH}&keys=${encodeURIComponent(keys)}`;
       const page = await openPage(hash);
       const note = await noteOf(page);
       const shown = keys.replace(/\u0007/, "\\u0007");
@@ -854,7 +854,7 @@ const cases = {
     await type(page, "L13<Enter>");
     tree = await accessibleTexts(page);
     if (!/f\(3\) = 9/.test(tree.live ?? "")) throw new Error(`live region '${tree.live}'`);
-    const graphPage = await openPage(`${ENGLISH}&keys=${encodeURIComponent("1x^2<Enter>")}`);
+    const graphPage = await openPage(`#keys=${encodeURIComponent("1x^2<Enter>")}`);
     await type(graphPage, "N");
     const graph = await graphPage.$eval("#screen", (c) => `${c.getAttribute("role")}: ${c.getAttribute("aria-label")}`);
     // In the language of the text copy, as the canvas itself is marked.
@@ -910,8 +910,8 @@ const cases = {
     await type(page, "<Esc>P");
     const copy = await page.$eval("#text-copy", (d) => d.textContent.trim());
     const live = await page.$eval("#announce", (d) => d.textContent.trim());
-    const focus = await page.evaluate(() => document.activeElement.textContent);
-    if (copy !== "VERTOLAN on päättynyt." || live !== copy || focus !== "Start again")
+    const focus = await page.evaluate(() => document.activeElement.id);
+    if (copy !== "VERTOLAN on päättynyt." || live !== copy || focus !== "restart")
       throw new Error(`after P the copy says '${copy}', the live region '${live}', the focus is on '${focus}'`);
   },
   "the hidden typing field is exposed only where it is the way text comes in": async () => {
