@@ -9,10 +9,10 @@ import crypto from "node:crypto";
 import fs from "node:fs";
 import net from "node:net";
 import path from "node:path";
+import { closeBrowser, killBrowser } from "./browser_process.mjs";
 
 const START_TIMEOUT = 60000;    // a browser that has not said where it listens by then has failed
 const COMMAND_TIMEOUT = 60000;  // a command left unanswered this long has failed
-const CLOSE_TIMEOUT = 5000;     // a browser still running this long after browser.close is killed
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -238,21 +238,13 @@ class Firefox {
   }
 
   async close() {
-    this.send("browser.close").catch(() => {});
-    const closed = await Promise.race([this.exited.then(() => true), sleep(CLOSE_TIMEOUT).then(() => false)]);
-    if (!closed) this.kill();
-    await this.exited;
+    await closeBrowser(this.child, this.exited, () => this.send("browser.close"));
     this.socket?.close();
     process.removeListener("exit", this.killAtExit);
   }
 
   kill() {
-    if (this.child.exitCode !== null || this.child.signalCode !== null) return;
-    try {
-      process.kill(-this.child.pid, "SIGKILL");
-    } catch {
-      this.child.kill("SIGKILL");
-    }
+    killBrowser(this.child);
   }
 }
 
@@ -271,6 +263,12 @@ class FirefoxPage {
   // Runs fn() in every document the page opens from now on, before its own scripts.
   addPreloadScript(fn) {
     return this.browser.send("script.addPreloadScript", { functionDeclaration: String(fn), contexts: [this.context] });
+  }
+
+  // The viewport's size in CSS px and its device pixel ratio.
+  setViewport(width, height, devicePixelRatio) {
+    return this.browser.send("browsingContext.setViewport",
+                             { context: this.context, viewport: { width, height }, devicePixelRatio });
   }
 
   goto(url) {

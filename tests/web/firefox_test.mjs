@@ -10,7 +10,8 @@ import path from "node:path";
 import { after, afterEach, before, test } from "node:test";
 import { parseArgs } from "node:util";
 import { BIDI_KEYS, launchFirefox } from "./bidi.mjs";
-import { SEVEN, canvasReadout, expectSame, holdableBlink, keyTokens, snapshots, startServer } from "./page_support.mjs";
+import { SEVEN, canvasReadout, expectClear, expectSame, holdableBlink, keyTokens, pageBoxes, snapshots, startServer }
+  from "./page_support.mjs";
 
 const { values: options } = parseArgs({
   options: { page: { type: "string" }, vertolan: { type: "string" }, firefox: { type: "string" } },
@@ -122,4 +123,23 @@ test("formulas typed, then a reload, give the same main screen", async () => {
   await page.reload();
   await waitForProgram(page);
   expectSame(await canvasPixels(page), snapshot(keys), "main screen after the reload");
+});
+
+test("the picture is whole, at its scale, and clear of the controls at a phone's, a desktop's and a 1080p size", async () => {
+  // [width, height, devicePixelRatio, picture width in device pixels]
+  const sizes = [[667, 375, 2, 934], [1280, 1024, 1, null], [1920, 950, 1, 1266]];
+  for (const [width, height, devicePixelRatio, pictureWidth] of sizes)
+    for (const keys of ["", "1x^2<Enter>L13<Enter>", "1sin(x)<Enter>N"]) {
+      const page = await browser.newPage();
+      opened.push(page);
+      await page.setViewport(width, height, devicePixelRatio);
+      await page.addPreloadScript(holdableBlink);
+      await page.goto(`${base}/#keys=${encodeURIComponent(keys)}`);
+      await waitForProgram(page);
+      const boxes = await pageBoxes(page);
+      expectClear(boxes, `${width} x ${height} after ${keys}`);
+      const got = Math.round(boxes.frame.width * devicePixelRatio);
+      if (pictureWidth !== null && got !== pictureWidth)
+        throw new Error(`${width} x ${height}: the picture is ${got} device pixels wide, not ${pictureWidth}`);
+    }
 });

@@ -12,8 +12,8 @@ import path from "node:path";
 import { after, afterEach, before, test } from "node:test";
 import { parseArgs } from "node:util";
 import { launch } from "./cdp.mjs";
-import { SEVEN, canvasReadout, differences, expectSame, holdableBlink, keyTokens, snapshots, startServer }
-  from "./page_support.mjs";
+import { SEVEN, canvasReadout, differences, expectClear, expectSame, holdableBlink, keyTokens, pageBoxes, snapshots,
+         startServer } from "./page_support.mjs";
 import { decodePng } from "./png.mjs";
 
 const { values: options } = parseArgs({
@@ -237,38 +237,6 @@ const SIZES = [{ width: 667, height: 375, deviceScaleFactor: 2, mobile: true },
                { width: 390, height: 844, deviceScaleFactor: 3, mobile: true },
                { width: 600, height: 800, deviceScaleFactor: 1, mobile: false },
                { width: 360, height: 560, deviceScaleFactor: 1.5, mobile: false }];
-
-// The boxes (CSS px) of the picture's frame and canvas, the viewport, and
-// every control and text of the panel that shows, as much of it as the
-// panel's scrolling leaves in view.
-function pageBoxes(page) {
-  return page.evaluate(() => {
-    const box = (e) => e.getBoundingClientRect().toJSON();
-    const panel = document.getElementById("panel"), clip = box(panel);
-    const parts = [...panel.querySelectorAll("*")].filter((e) => e.getClientRects().length > 0 && e.closest("[hidden]") === null)
-      .map((e) => ({ name: e.id || e.tagName + " " + e.textContent.trim().slice(0, 20), ...box(e) }))
-      .map((b) => ({ ...b, left: Math.max(b.left, clip.left), right: Math.min(b.right, clip.right),
-                     top: Math.max(b.top, clip.top), bottom: Math.min(b.bottom, clip.bottom) }))
-      .filter((b) => b.right > b.left && b.bottom > b.top);
-    return { frame: box(document.getElementById("frame")), canvas: box(document.getElementById("screen")),
-             view: { width: window.innerWidth, height: window.innerHeight }, parts: [{ name: "panel", ...clip }, ...parts] };
-  });
-}
-
-// The whole picture in the viewport, and no part of the panel over it.
-function expectClear(boxes, where) {
-  const { frame, canvas, view, parts } = boxes;
-  const inside = (b, outer) => b.left >= outer.left - 0.01 && b.top >= outer.top - 0.01 &&
-    b.right <= outer.right + 0.01 && b.bottom <= outer.bottom + 0.01;
-  if (!inside(frame, { left: 0, top: 0, right: view.width, bottom: view.height }))
-    throw new Error(`${where}: the picture ${JSON.stringify(frame)} is not all in the ${view.width} x ${view.height} view`);
-  if (!inside(canvas, frame)) throw new Error(`${where}: the canvas ${JSON.stringify(canvas)} leaves the frame`);
-  const tolerance = 0.01;  // of the layout's rounding to 1/64 px
-  const over = parts.filter((b) => b.left < frame.right - tolerance && b.right > frame.left + tolerance &&
-                                  b.top < frame.bottom - tolerance && b.bottom > frame.top + tolerance);
-  if (over.length > 0)
-    throw new Error(`${where}: over the picture ${JSON.stringify(frame)}: ${over.slice(0, 3).map((b) => `${b.name} ${JSON.stringify(b)}`).join("; ")}`);
-}
 
 async function noteOf(page) {
   return page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
