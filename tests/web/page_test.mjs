@@ -404,6 +404,20 @@ const cases = {
     if ((await keysShown()) !== 15) throw new Error("the key bar did not unfold");
     if ((await page.evaluate(() => document.activeElement.id)) !== "typing") throw new Error("the fold kept the focus");
   },
+  "the guide, unfolded on a landscape phone, scrolls within the viewport": async () => {
+    const page = await openDevice({ width: 667, height: 375, deviceScaleFactor: 2, mobile: true });
+    await page.click("#guide > summary");
+    const seen = await page.evaluate(() => {
+      const panel = document.getElementById("panel"), last = document.querySelector("#guide-editing > p");
+      panel.scrollTop = panel.scrollHeight;
+      const box = last.getBoundingClientRect(), room = panel.getBoundingClientRect();
+      return { open: document.getElementById("guide").open, scrolls: panel.scrollHeight > panel.clientHeight,
+               bottom: box.bottom, roomBottom: room.bottom, view: window.innerHeight };
+    });
+    if (!seen.open || !seen.scrolls || seen.bottom > seen.roomBottom + 0.5 || seen.roomBottom > seen.view + 0.01)
+      throw new Error(`the guide: ${JSON.stringify(seen)}`);
+    expectClear(await pageBoxes(page), "the guide unfolded and scrolled");
+  },
   "a soft keyboard's smaller viewport keeps the whole picture in view": async () => {
     const page = await openDevice({ width: 667, height: 375, deviceScaleFactor: 2, mobile: true });
     await type(page, "1sin(x)");
