@@ -12,13 +12,13 @@ target_link_options(vertolan PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
   -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createVertolan
-  -sEXPORTED_RUNTIME_METHODS=stringToUTF8 -sINCOMING_MODULE_JS_API=print,printErr,onAbort,onRuntimeInitialized
+  -sEXPORTED_RUNTIME_METHODS=stringToUTF8 -sINCOMING_MODULE_JS_API=arguments,print,printErr,onAbort,onRuntimeInitialized
   -sEXIT_RUNTIME=0)
 set_target_properties(vertolan PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${VERTOLAN_PAGE_DIR})
 # The page's script, in modules by job, under js/.
-set(VERTOLAN_PAGE_SCRIPTS js/main.js js/changes.js js/input.js js/layout.js js/link.js js/listen.js js/notes.js
+set(VERTOLAN_PAGE_SCRIPTS js/main.js js/changes.js js/input.js js/language.js js/layout.js js/link.js js/listen.js js/notes.js
     js/offline.js js/picture.js js/print.js js/program.js js/reader.js js/save.js)
 set(VERTOLAN_PAGE_SOURCES index.html manifest.webmanifest ${VERTOLAN_PAGE_SCRIPTS})
 set(VERTOLAN_PAGE_COPIES "")

@@ -15,6 +15,7 @@
 #include "platform/picture/pixel_view.h"
 #include "platform/screen_state.h"
 #include "platform/state_link.h"
+#include "platform/texts.h"
 #include "platform/picture/text_picture.h"
 
 // ---------------------------------------------------------------------------
@@ -245,7 +246,7 @@ std::vector<std::uint16_t> page_start_keys() {
       page_refuse_link(error.c_str(), static_cast<int>(character));
       break;
     case typed_script_fault::has_snapshots:
-      page_refuse_link("a page cannot write snapshots (<snap ...>)", 0);
+      page_refuse_link(text_utf8(text_id::LINK_WITH_SNAPSHOTS).c_str(), 0);
       break;
     case typed_script_fault::none:
       break;

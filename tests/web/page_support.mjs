@@ -66,7 +66,8 @@ export function snapshots(vertolan, work) {
     }
     return fs.readFileSync(file);
   };
-  const snapshot = (script) => decodePng(snapshotFile(script));
+  // In language, as --lang gives it.
+  const snapshot = (script, language = "fi") => decodePng(snapshotFile(script, ["--lang", language]));
   return { snapshotFile, snapshot };
 }
 

@@ -184,11 +184,12 @@ function expectCursor(lit, snap, column, row, first, last) {
 // Cases
 // ---------------------------------------------------------------------------
 
-// The key script of the page's address (its #keys= link), decoded.
+// The key script of the page's address (its #keys= link, or the keys after
+// its language: #lang=sv&keys=), decoded.
 async function addressScript(page) {
   const href = await page.evaluate(() => location.href);
-  const at = href.indexOf("#keys=");
-  return at < 0 ? "" : decodeURIComponent(href.slice(at + 6));
+  const found = /[#&]keys=/.exec(href);
+  return found === null ? "" : decodeURIComponent(href.slice(found.index + 6));
 }
 
 // The names and values of the accessibility tree's nodes under the node
@@ -250,6 +251,8 @@ function blackBox({ width, height, rgba }) {
 }
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+// The page in English, for the cases that read its notes and labels as words.
+const ENGLISH = "#lang=en";
 
 // A page in a device of metrics (width, height, deviceScaleFactor, mobile;
 // a mobile one with a touch screen).
@@ -434,7 +437,7 @@ const cases = {
     }
   },
   "the key bar folds away and gives the picture its room": async () => {
-    const page = await openDevice({ width: 390, height: 600, deviceScaleFactor: 3, mobile: true });
+    const page = await openDevice({ width: 390, height: 600, deviceScaleFactor: 3, mobile: true }, ENGLISH);
     const keysShown = () => page.evaluate(() => [...document.querySelectorAll("#keybar button")]
       .filter((b) => b.getClientRects().length > 0).length);
     const unfolded = await keysShown();
@@ -492,7 +495,7 @@ const cases = {
     if ((await phone.evaluate(() => document.activeElement.id)) !== "typing") throw new Error("a tap beside the controls kept the keys");
   },
   "a paste types its text as keys, within bounds, with a note of what was left out": async () => {
-    const page = await openPage();
+    const page = await openPage(ENGLISH);
     const paste = (text) => page.evaluate((t) => {
       const data = new DataTransfer();
       data.setData("text/plain", t);
@@ -503,7 +506,7 @@ const cases = {
     await waitForProgram(page);
     if ((await noteOf(page)) !== "") throw new Error(`a plain paste gave the note '${await noteOf(page)}'`);
     await type(page, "N");
-    expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N"), "graph of the pasted formula");
+    expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N", "en"), "graph of the pasted formula");
     // Ctrl-V: the browser's own paste of the clipboard; Shift-Insert stays the PC's Insert.
     await browser.connection.send("Browser.grantPermissions",
       { origin: base, permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
@@ -516,18 +519,18 @@ const cases = {
     await page.dispatchKey("rawKeyDown", { ...NAMED.Ins, modifiers: 8, commands: ["paste"] });
     await type(page, "2*<Enter>");
     const typed = "1sin(x)<Enter>N<Esc>3x^2<Home><Ins>2*<Enter>";
-    expectSame(await canvasPixels(page), snapshot(typed), "after Ctrl-V and Shift-Insert");
+    expectSame(await canvasPixels(page), snapshot(typed, "en"), "after Ctrl-V and Shift-Insert");
     await type(page, "2");
     await paste(`x\u0007\u20ac+1\r\n${"y".repeat(5000)}`);
     await waitForProgram(page);
     const note = await noteOf(page);
     if (!/Pasted 4094 of 5006 characters/.test(note) || !/4096/.test(note)) throw new Error(`note '${note}'`);
-    expectSame(await canvasPixels(page), snapshot(`${typed}2x+1<Enter>${"y".repeat(4090)}`), "after the long paste");
+    expectSame(await canvasPixels(page), snapshot(`${typed}2x+1<Enter>${"y".repeat(4090)}`, "en"), "after the long paste");
   },
   "the glyphs of control characters, pasted or from a soft keyboard, type nothing": async () => {
     // Code page 437 draws bytes 13, 1 and 127 as these: as keys they would be Enter, Ctrl-A and DEL.
     for (const glyph of ["\u266a", "\u263a", "\u2302"]) {
-      const page = await openPage();
+      const page = await openPage(ENGLISH);
       await type(page, "1x");
       await page.evaluate((t) => {
         const data = new DataTransfer();
@@ -535,18 +538,18 @@ const cases = {
         document.getElementById("screen").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
       }, glyph);
       await type(page, "+1<Enter>");
-      expectSame(await canvasPixels(page), snapshot("1x+1<Enter>"), `after a pasted ${glyph}`);
+      expectSame(await canvasPixels(page), snapshot("1x+1<Enter>", "en"), `after a pasted ${glyph}`);
       if (!/Pasted 0 of 1 characters/.test(await noteOf(page))) throw new Error(`${glyph}: note '${await noteOf(page)}'`);
       await page.close();
     }
-    const phone = await openDevice(PHONE);
+    const phone = await openDevice(PHONE, ENGLISH);
     const centre = await phone.centreOf("#screen");
     await phone.tap(centre.x, centre.y);
     await phone.send("Input.insertText", { text: "1x\u266a\u263a\u2302+1" });
     const enter = await phone.centreOf('#keybar [data-key="Enter"]');
     await phone.tap(enter.x, enter.y);
     await waitForProgram(phone);
-    expectSame(await canvasPixels(phone), snapshot("1x+1<Enter>"), "after the glyphs from a soft keyboard");
+    expectSame(await canvasPixels(phone), snapshot("1x+1<Enter>", "en"), "after the glyphs from a soft keyboard");
     if (!/Left out: 3 characters/.test(await noteOf(phone))) throw new Error(`soft keyboard: note '${await noteOf(phone)}'`);
   },
   "a 1 MB link is typed within 2 s; one beyond 1 MiB is refused": async () => {
@@ -562,9 +565,9 @@ const cases = {
     console.log(`     a link of ${keys.length} bytes typed ${took.toFixed(0)} ms after the navigation began`);
     if (took > 2000) throw new Error(`the link took ${took} ms`);
     expectSame(await canvasPixels(page), snapshot(keys), "graph of the long link");
-    const refused = await openPage(`#keys=1${"x".repeat(1024 * 1024)}`);
+    const refused = await openPage(`${ENGLISH}&keys=1${"x".repeat(1024 * 1024)}`);
     if (!/longer than 1 MiB/.test(await noteOf(refused))) throw new Error(`note '${await noteOf(refused)}'`);
-    expectSame(await canvasPixels(refused), snapshot(""), "screen after the refused link");
+    expectSame(await canvasPixels(refused), snapshot("", "en"), "screen after the refused link");
   },
   "Save picture downloads the screen showing as the native --scale 2 snapshot": async () => {
     const folder = path.join(work, "downloads");
@@ -606,32 +609,39 @@ const cases = {
     if (none[0] !== 0 || none[1] !== 0) throw new Error(`an SVG of the text screen: ${none}`);
   },
   "printing gives one sheet: the picture as wide as the paper, the formulas and the window, no control": async () => {
-    const page = await openPage();
-    const controls = await page.evaluate(() => [...document.querySelectorAll("#panel button, #panel a, #panel summary")]
-      .map((e) => e.textContent.replace(/\s+/g, " ").trim()).filter((text) => text.length >= 3));
     const range = "K<Esc>-4<Enter><Esc>4<Enter><Esc>-3<Enter><Esc>3<Enter>";
-    await type(page, `1sin(x)<Enter>2x^2/4<Enter>${range}`);
-    for (const [keys, aspect] of [["", 640 / 400], ["N", 640 / 480]]) {
-      await type(page, keys);
-      for (const paper of PAPERS) {
-        const sheet = await printedSheet(page, paper);
-        const what = `${keys === "" ? "text screen" : "graph"} on ${paper.name}`;
-        if (sheet.pages !== 1) throw new Error(`${what}: ${sheet.pages} pages`);
-        for (const text of ["1 sin(x)", "2 x^2/4", "x from -4 to 4, y from -3 to 3"])
-          if (!sheet.text.includes(text)) throw new Error(`${what}: no '${text}' in '${sheet.text}'`);
-        for (const text of controls)
-          if (sheet.text.includes(text)) throw new Error(`${what}: the control '${text}' is printed`);
-        const shape = sheet.picture.width / sheet.picture.height;
-        if (Math.abs(shape / aspect - 1) > 0.03) throw new Error(`${what}: the picture is ${sheet.picture.width} x ${sheet.picture.height}`);
-        const share = sheet.picture.width / sheet.printableWidth;
-        if (!paper.landscape && share < 0.9) throw new Error(`${what}: the picture takes ${share} of the width`);
+    const windows = { en: "x from -4 to 4, y from -3 to 3", fi: "x välillä -4 … 4, y välillä -3 … 3",
+                      sv: "x från -4 till 4, y från -3 till 3" };
+    for (const [lang, windowText] of Object.entries(windows)) {
+      const page = await openPage(`#lang=${lang}`);
+      const controls = await page.evaluate(() => [...document.querySelectorAll("#panel button, #panel a, #panel summary, #panel option")]
+        .map((e) => e.textContent.replace(/\s+/g, " ").trim()).filter((text) => text.length >= 3));
+      await type(page, `1sin(x)<Enter>2x^2/4<Enter>${range}`);
+      for (const [keys, aspect] of [["", 640 / 400], ["N", 640 / 480]]) {
+        await type(page, keys);
+        // Every paper in one language, the first in the others: their words.
+        for (const paper of lang === "en" ? PAPERS : PAPERS.slice(0, 1)) {
+          const sheet = await printedSheet(page, paper);
+          const what = `${keys === "" ? "text screen" : "graph"} on ${paper.name} in ${lang}`;
+          if (sheet.pages !== 1) throw new Error(`${what}: ${sheet.pages} pages`);
+          for (const text of ["1 sin(x)", "2 x^2/4", windowText])
+            if (!sheet.text.includes(text)) throw new Error(`${what}: no '${text}' in '${sheet.text}'`);
+          for (const text of controls)
+            if (sheet.text.includes(text)) throw new Error(`${what}: the control '${text}' is printed`);
+          const shape = sheet.picture.width / sheet.picture.height;
+          if (Math.abs(shape / aspect - 1) > 0.03)
+            throw new Error(`${what}: the picture is ${sheet.picture.width} x ${sheet.picture.height}`);
+          const share = sheet.picture.width / sheet.printableWidth;
+          if (!paper.landscape && share < 0.9) throw new Error(`${what}: the picture takes ${share} of the width`);
+        }
       }
+      await page.close();
     }
   },
   "Listen plays the present curves with the .wav snapshot's samples, on any screen, only when pressed": async () => {
     const page = await newPage();
     await page.evaluateOnNewDocument(recordedSound);
-    await page.goto(`${base}/`);
+    await page.goto(`${base}/${ENGLISH}`);
     await waitForProgram(page);
     const played = () => page.evaluate(() => testSound.played.length);
     // The graph shows its curves and plays nothing; the window changed, the
@@ -678,7 +688,7 @@ const cases = {
   "Listen with no formula says so and plays nothing": async () => {
     const page = await newPage();
     await page.evaluateOnNewDocument(recordedSound);
-    await page.goto(`${base}/`);
+    await page.goto(`${base}/${ENGLISH}`);
     await waitForProgram(page);
     await page.click("#listen");
     const status = await page.$eval("#listen-status", (p) => p.textContent);
@@ -756,10 +766,10 @@ const cases = {
     if (fresh !== `${base}/`) throw new Error(`the link of a fresh start is ${fresh}`);
   },
   "a link asking for snapshots is refused with a note": async () => {
-    const page = await openPage(`#keys=${encodeURIComponent("1x<Enter><snap /tmp/x.png>")}`);
+    const page = await openPage(`${ENGLISH}&keys=${encodeURIComponent("1x<Enter><snap /tmp/x.png>")}`);
     const note = await page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
     if (!/snapshots/.test(note)) throw new Error(`note '${note}'`);
-    expectSame(await canvasPixels(page), snapshot(""), "screen after the refused link");
+    expectSame(await canvasPixels(page), snapshot("", "en"), "screen after the refused link");
   },
   "a malformed link is refused with a note": async () => {
     const page = await openPage("#keys=1x<Nokey>");
@@ -773,7 +783,7 @@ const cases = {
                    ["1x<Enter", "unclosed '<' at character 3"],
                    ["1x\u0007<Enter>", "it holds a control character (U+0007) at character 3"]];
     for (const [keys, reason] of cases) {
-      const hash = `#keys=${encodeURIComponent(keys)}`;
+      const hash = `${ENGLISH}&keys=${encodeURIComponent(keys)}`;
       const page = await openPage(hash);
       const note = await noteOf(page);
       const shown = keys.replace(/\u0007/, "\\u0007");
@@ -858,7 +868,7 @@ const cases = {
     if (refused[0] !== 0 || refused[1] !== 0) throw new Error(`scale 9 gave ${refused}`);
   },
   "P ends the program; Start again starts with its formulas, Start empty without": async () => {
-    const page = await openPage();
+    const page = await openPage(ENGLISH);
     await type(page, "1x<Enter>P");
     const text = await page.$eval("#ended", (p) => (p.hidden ? "" : p.textContent));
     if (!/VERTOLAN has ended\./.test(text) || !/Start again/.test(text)) throw new Error(`end line '${text}'`);
@@ -866,11 +876,11 @@ const cases = {
     if (blank.rgba.some((v, i) => i % 4 !== 3 && v !== 0)) throw new Error("the screen is not cleared at the end");
     await page.click("#restart");
     await waitForProgram(page);
-    expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen after starting again");
+    expectSame(await canvasPixels(page), snapshot("1x<Enter>", "en"), "main screen after starting again");
     await type(page, "P");
     await page.click("#restart-empty");
     await waitForProgram(page);
-    expectSame(await canvasPixels(page), snapshot(""), "main screen after starting empty");
+    expectSame(await canvasPixels(page), snapshot("", "en"), "main screen after starting empty");
     if ((await addressScript(page)) !== "") throw new Error("the address of an empty start holds keys");
   },
   "a link ending in P starts again with its formulas": async () => {
@@ -982,8 +992,8 @@ const cases = {
     await type(page, "<Esc>P");
     const copy = await page.$eval("#text-copy", (d) => d.textContent.trim());
     const live = await page.$eval("#announce", (d) => d.textContent.trim());
-    const focus = await page.evaluate(() => document.activeElement.textContent);
-    if (copy !== "VERTOLAN on päättynyt." || live !== copy || focus !== "Start again")
+    const focus = await page.evaluate(() => document.activeElement.id);
+    if (copy !== "VERTOLAN on päättynyt." || live !== copy || focus !== "restart")
       throw new Error(`after P the copy says '${copy}', the live region '${live}', the focus is on '${focus}'`);
   },
   "the hidden typing field is exposed only where it is the way text comes in": async () => {
@@ -1025,7 +1035,7 @@ const cases = {
     const { child, address } = await startReadmeServer(copy);
     try {
       const page = await newPage();
-      await page.goto(`${address}/`);
+      await page.goto(`${address}/${ENGLISH}`);
       await waitForProgram(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
       const update = () => page.$eval("#update", (p) => (p.hidden ? "" : p.textContent));
@@ -1062,6 +1072,71 @@ const cases = {
       expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen served offline");
     } finally {
       if (!stopped) child.kill();
+    }
+  },
+  "the language chosen on the page speaks in the screen and the page's texts, and travels in the link": async () => {
+    const page = await openPage();
+    const keys = "1x^2<Enter>";
+    // The page's texts and labels, with the lang attributes of the page and of the screen's copy.
+    const pageTexts = () => page.evaluate(() => ({
+      texts: [...document.querySelectorAll("[data-text], #listen")].map((e) => e.textContent),
+      labels: [...document.querySelectorAll("[data-label]")].map((e) => e.getAttribute("aria-label")),
+      langs: ["html", "#screen", "#typing", "#text-copy", "#announce"].map((s) => document.querySelector(s).lang).join(" "),
+      chosen: document.getElementById("language").value,
+    }));
+    const choose = async (lang) => {
+      await page.evaluate((l) => {
+        const select = document.getElementById("language");
+        select.value = l;
+        select.dispatchEvent(new Event("change"));
+      }, lang);
+      await page.waitForFunction(new Function(`return document.documentElement.lang === "${lang}"`), { timeout: 10000 });
+      await page.waitForFunction(() => document.getElementById("text-copy").textContent.includes("x^2"), { timeout: 10000 });
+      await waitForProgram(page);
+    };
+    const finnish = await pageTexts();
+    if (finnish.langs !== "fi fi fi fi fi" || finnish.chosen !== "fi") throw new Error(`a fresh page: ${JSON.stringify(finnish)}`);
+    await type(page, keys);
+    const finnishLink = await page.evaluate(() => location.href);
+    if (finnishLink !== `${base}/#keys=${encodeURIComponent("1<Esc>x^2<Enter>")}`) throw new Error(`Finnish link ${finnishLink}`);
+    for (const lang of ["sv", "en"]) {
+      await choose(lang);
+      const shown = await pageTexts();
+      if (shown.langs !== `${lang} ${lang} ${lang} ${lang} ${lang}` || shown.chosen !== lang)
+        throw new Error(`${lang}: ${JSON.stringify(shown)}`);
+      const untranslated = [...shown.texts, ...shown.labels].filter((t, i) => t === [...finnish.texts, ...finnish.labels][i]);
+      if (untranslated.length > 0) throw new Error(`${lang}: still Finnish: ${untranslated.join(" | ")}`);
+      const href = await page.evaluate(() => location.href);
+      if (href !== `${base}/#lang=${lang}&keys=${encodeURIComponent("1<Esc>x^2<Enter>")}` ||
+          (await page.$eval("#link", (a) => a.href)) !== href)
+        throw new Error(`${lang}: the address ${href}`);
+      expectSame(await canvasPixels(page), snapshot(keys, lang), `main screen in ${lang}`);
+    }
+    // A reload and a shared link keep the language; the graph is the same picture.
+    await Promise.all([page.waitForNavigation(), page.send("Page.reload")]);
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot(keys, "en"), "main screen in English after a reload");
+    const shared = await openPage(`#lang=sv&keys=${encodeURIComponent(keys + "N")}`);
+    expectSame(await canvasPixels(shared), snapshot(keys + "N", "fi"), "the graph of a Swedish link");
+    const label = await shared.$eval("#screen", (c) => c.getAttribute("aria-label"));
+    if (!label.startsWith("Grafer för 1) x^2; x från -8 till 8")) throw new Error(`the graph's label in Swedish: ${label}`);
+    await type(shared, "<Esc>");
+    expectSame(await canvasPixels(shared), snapshot(keys, "sv"), "back from the graph in Swedish");
+    // Back to Finnish: the link is the Finnish one of before.
+    await choose("fi");
+    if ((await page.evaluate(() => location.href)) !== finnishLink) throw new Error("the Finnish link changed");
+    expectSame(await canvasPixels(page), snapshot(keys, "fi"), "main screen in Finnish again");
+  },
+  "a link's keys do the same in every language": async () => {
+    const keys = "1sin(x)<Enter>k<Esc>-4<Enter><Esc>4<Enter><Enter><Enter>2x/2<Enter>n";
+    const graph = snapshot(keys, "fi");
+    for (const lang of ["fi", "en", "sv"]) {
+      const page = await openPage(`${lang === "fi" ? "#" : `#lang=${lang}&`}keys=${encodeURIComponent(keys)}`);
+      expectSame(await canvasPixels(page), graph, `the graph in ${lang}`);
+      const script = await addressScript(page);
+      if (script !== "1<Esc>sin(x)<Enter>2<Esc>x/2<Enter>K<Esc>-4<Enter><Esc>4<Enter><Esc>-6<Enter><Esc>6<Enter>")
+        throw new Error(`${lang}: the address's keys ${script}`);
+      await page.close();
     }
   },
 };

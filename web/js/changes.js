@@ -30,15 +30,22 @@ export const WORDS = {
         keys: "VERTOLANs tangenter" },
 };
 
+// The slots in use and the window of a state's key script: { formulas:
+// [[slot, text], ...], window: [x_min, x_max, y_min, y_max] } as typed.
+export function stateOf(script) {
+  const formulas = [], slot = /([1-7])<Esc>((?:[^<]|<lt>)*)<Enter>/g;
+  let found;
+  while ((found = slot.exec(script)) !== null) formulas.push([found[1], found[2].replace(/<lt>/g, "<")]);
+  const range = /K<Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter>/.exec(script);
+  return { formulas, window: range ? range.slice(1) : ["-8", "8", "-6", "6"] };
+}
+
 // "Kuvaajat 1) sin(x), 2) x^2/4; x välillä -8 … 8, y välillä -6 … 6", read
 // from the key script of the state.
 export function graphLabel(script, words) {
-  const formulas = [], slot = /([1-7])<Esc>((?:[^<]|<lt>)*)<Enter>/g;
-  let found;
-  while ((found = slot.exec(script)) !== null) formulas.push(found[1] + ") " + found[2].replace(/<lt>/g, "<"));
-  const range = /K<Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter>/.exec(script);
-  const w = range ? range.slice(1) : ["-8", "8", "-6", "6"];
-  return (formulas.length > 0 ? words.graphs(formulas.join(", ")) : words.noGraphs) + "; " + words.window(w);
+  const { formulas, window: w } = stateOf(script);
+  const named = formulas.map(([slot, text]) => slot + ") " + text).join(", ");
+  return (formulas.length > 0 ? words.graphs(named) : words.noGraphs) + "; " + words.window(w);
 }
 
 // A character as it is read: a space by its name.

@@ -1,6 +1,7 @@
 // The program's keys from the page: keyboard events on the canvas, text from
 // a paste, a soft keyboard, an input method or dictation, and the key bar of
 // a touch screen. Keys typed while the program is busy wait in a queue.
+import { say } from "./language.js";
 import { becomeTouch, isTouch } from "./layout.js";
 import { showNotice } from "./notes.js";
 import { liveProgram } from "./program.js";
@@ -113,7 +114,7 @@ function typeSoftText(text) {
   const typed = typeText(text, false);
   if (typed === null || typed.withoutKey === 0) return;
   const left = typed.withoutKey;
-  showNotice(`Left out: ${left} character${left > 1 ? "s" : ""} that VERTOLAN's character set lacks.`);
+  showNotice(left === 1 ? say("softLeftOutOne") : say("softLeftOut", left));
 }
 
 document.addEventListener("paste", (event) => {
@@ -123,9 +124,8 @@ document.addEventListener("paste", (event) => {
   const typed = typeText(text, true);
   const left = typed.withoutKey + typed.beyondLimit;
   if (left > 0)
-    showNotice(`Pasted ${typed.characters - left} of ${typed.characters} characters: ` +
-               (typed.beyondLimit > 0 ? `at most ${typed.limit} are typed, and ` : "") +
-               "control characters and characters that VERTOLAN's character set lacks are left out.");
+    showNotice(say("pasted", typed.characters - left, typed.characters) +
+               (typed.beyondLimit > 0 ? say("pasteLimit", typed.limit) : "") + say("pasteLeftOut"));
   focusTyping();
 });
 

@@ -2,6 +2,7 @@
 // bar, so that a reload or a bookmark loses nothing; and the checks of a
 // link's script before the program types it.
 import { focusTyping } from "./input.js";
+import { fragmentOf, keysPart, say } from "./language.js";
 import { showNotice } from "./notes.js";
 
 const LINK_LIMIT = 1024 * 1024;  // bytes of a link's script, as for key files
@@ -13,9 +14,10 @@ const EXCERPT = 40;  // characters of a refused link shown on each side of its f
 let script = "";    // the key script of the present state
 let refused = null; // the text of a refused link, kept in the address until there is a state to link
 
+// The link in the page's language (before the keys, where it is not Finnish).
 function linkOf(keys) {
   const here = location.href.split("#")[0];
-  return keys === "" ? here : here + "#keys=" + encodeURIComponent(keys);
+  return here + fragmentOf(keys === "" ? "" : "#keys=" + encodeURIComponent(keys));
 }
 
 // The first control character of a link's script and its place (from 1), or null.
@@ -38,27 +40,18 @@ function excerpt(text, character) {
 // address keeps it, so that its sender sees what to mend.
 export function refuseLink(reason, character) {
   refused = location.hash;
+  const keys = keysPart(location.hash).slice(6);
   let text;
   try {
-    text = decodeURIComponent(location.hash.slice(6));
+    text = decodeURIComponent(keys);
   } catch {
-    text = location.hash.slice(6);
+    text = keys;
   }
-  showNotice(`The link's keys were not typed: ${reason}. The link: ${excerpt(text, character)}`);
+  showNotice(say("linkRefused", reason, excerpt(text, character)));
 }
 
 export function stateScript() {
   return script;
-}
-
-// The slots in use and the window of a state's key script: { formulas:
-// [[slot, text], ...], window: [x_min, x_max, y_min, y_max] } as typed.
-export function stateOf(keys) {
-  const formulas = [], slot = /([1-7])<Esc>((?:[^<]|<lt>)*)<Enter>/g;
-  let found;
-  while ((found = slot.exec(keys)) !== null) formulas.push([found[1], found[2].replace(/<lt>/g, "<")]);
-  const range = /K<Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter>/.exec(keys);
-  return { formulas, window: range ? range.slice(1) : ["-8", "8", "-6", "6"] };
 }
 
 export function linkHref() {
@@ -89,22 +82,23 @@ export function clearLinkNote() {
 // refused with a note.
 export function addressScript() {
   refused = null;
-  if (location.hash.indexOf("#keys=") !== 0) return null;
+  const hash = keysPart(location.hash);
+  if (hash.indexOf("#keys=") !== 0) return null;
   let keys;
   try {
-    keys = decodeURIComponent(location.hash.slice(6));
+    keys = decodeURIComponent(hash.slice(6));
   } catch (error) {
-    refuseLink("the link is not percent-encoded properly", 0);
+    refuseLink(say("badEncoding"), 0);
     return null;
   }
   const size = new TextEncoder().encode(keys).length;
   if (size > LINK_LIMIT) {
-    refuseLink(`its script of ${size} bytes is longer than 1 MiB`, 0);
+    refuseLink(say("tooLong", size), 0);
     return null;
   }
   const control = controlIn(keys);
   if (control !== null) {
-    refuseLink(`it holds a control character (${control.code}) at character ${control.character}`, control.character);
+    refuseLink(say("controlCharacter", control.code, control.character), control.character);
     return null;
   }
   return keys;
@@ -116,10 +110,10 @@ link.addEventListener("click", (event) => {
   if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
   event.preventDefault();
   history.replaceState(null, "", link.href);
-  showLinkNote("(in the address bar)");
+  showLinkNote(say("inAddressBar"));
   if (navigator.clipboard && window.isSecureContext)
     navigator.clipboard.writeText(link.href).then(() => {
-      showLinkNote("(in the address bar and on the clipboard)");
+      showLinkNote(say("onClipboard"));
     }, () => {});
   focusTyping();
 });

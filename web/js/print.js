@@ -4,7 +4,9 @@
 // text, and none of the page's controls.
 import { focusTyping } from "./input.js";
 import { layout } from "./layout.js";
-import { stateOf, stateScript } from "./link.js";
+import { WORDS, stateOf } from "./changes.js";
+import { pageLanguage, say } from "./language.js";
+import { stateScript } from "./link.js";
 import { lastProgram } from "./program.js";
 import { download } from "./save.js";
 
@@ -101,8 +103,7 @@ function showFormulas() {
     row.lastChild.className = "formula";
     return row;
   }));
-  windowLine.textContent = (formulas.length === 0 ? "No formulas. " : "") +
-    `x from ${w[0]} to ${w[1]}, y from ${w[2]} to ${w[3]}`;
+  windowLine.textContent = (formulas.length === 0 ? say("noFormulas") + " " : "") + WORDS[pageLanguage()].window(w);
 }
 
 // Makes the sheet of the screen showing now.
