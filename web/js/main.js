@@ -56,7 +56,6 @@ const page = {
   setLink,
   linkScript: addressScript,
   refuseLink,
-  notice: showNotice,
 
   ended(code, message) {
     programEnded();
