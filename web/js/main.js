@@ -54,7 +54,6 @@ const page = {
   setLink,
   linkScript: addressScript,
   refuseLink,
-  notice: showNotice,
 
   ended(code, message) {
     programEnded();
