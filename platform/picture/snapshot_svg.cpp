@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 
 constexpr int GLYPH_SIZE = 8;
+constexpr char HEX_DIGITS[] = "0123456789abcdef";
 
 void append_number(std::string& out, long long n) {
   char digits[24];
@@ -26,10 +27,9 @@ void append_number(std::string& out, long long n) {
 }
 
 void append_colour(std::string& out, std::uint8_t colour) {
-  static constexpr char hex[] = "0123456789abcdef";
   const std::uint32_t rgb = ega_palette[colour & 0x0F];
   out += '#';
-  for (int shift = 20; shift >= 0; shift -= 4) out += hex[(rgb >> shift) & 0x0F];
+  for (int shift = 20; shift >= 0; shift -= 4) out += HEX_DIGITS[(rgb >> shift) & 0x0F];
 }
 
 // Text as XML character data: code page 437 shown as UTF-8, markup escaped.
@@ -48,10 +48,9 @@ bool axis_parallel(const drawn_shape& line) { return line.x1 == line.x2 || line.
 // ---------------------------------------------------------------- Glyphs
 
 void append_glyph_id(std::string& out, unsigned char c) {
-  static constexpr char hex[] = "0123456789abcdef";
   out += 'c';
-  out += hex[c >> 4];
-  out += hex[c & 0x0F];
+  out += HEX_DIGITS[c >> 4];
+  out += HEX_DIGITS[c & 0x0F];
 }
 
 bool glyph_is_blank(unsigned char c) {

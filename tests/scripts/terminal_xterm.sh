@@ -59,8 +59,10 @@ children_of() {
   done
 }
 
+# The waits below are long (tens of seconds) because a loaded machine can
+# take that long to start an xterm; a healthy run ends each in a moment.
 wait_for_file() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ -s "$1" ] && return 0
     sleep 0.1
   done
@@ -77,7 +79,7 @@ lit_pixels() {
 # has drawn); the count.
 wait_for_picture() {
   local lit=0
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     lit=$(lit_pixels "$1" "$2")
     (( lit >= $3 )) && break
     sleep 0.1
@@ -108,7 +110,7 @@ run() {
 # Waits until the run's terminal has the size $1 ("rows columns"); its size.
 wait_for_size() {
   local size=""
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     size=$(size_now)
     [ "$size" = "$1" ] && break
     sleep 0.1
