@@ -86,13 +86,18 @@ void append_glyph_path(std::string& out, unsigned char c) {
   }
 }
 
+// The text that a TEXT shape stands for; null where the texts no longer hold it.
+const graph_text* text_of(const drawn_shape& shape, const std::vector<graph_text>& texts) {
+  return shape.text < texts.size() ? &texts[shape.text] : nullptr;
+}
+
 // Each character that some text draws, defined once.
-void append_glyph_definitions(std::string& out, const drawing_record& record) {
+void append_glyph_definitions(std::string& out, const drawing_record& record, const std::vector<graph_text>& texts) {
   std::array<bool, 256> used{};
   for (const drawn_shape& shape : record.shapes) {
-    if (shape.kind != drawn_kind::TEXT) continue;
-    for (char c : std::string_view(record.characters).substr(shape.text_start, shape.text_size))
-      used[static_cast<unsigned char>(c)] = true;
+    const graph_text* text = shape.kind == drawn_kind::TEXT ? text_of(shape, texts) : nullptr;
+    if (text == nullptr) continue;
+    for (char c : text->text) used[static_cast<unsigned char>(c)] = true;
   }
   out += "<defs>\n";
   for (int c = 0; c < 256; ++c) {
@@ -135,7 +140,8 @@ void append_group_start(std::string& out, look kind, std::uint8_t colour) {
 // a colour drawn over itself changes nothing; between runs it is kept.
 class shape_writer {
  public:
-  shape_writer(std::string& out, const drawing_record& record) : out_(out), record_(record) {}
+  shape_writer(std::string& out, const drawing_record& record, const std::vector<graph_text>& texts)
+      : out_(out), record_(record), texts_(texts) {}
 
   void write_all() {
     const std::vector<drawn_shape>& shapes = record_.shapes;
@@ -219,14 +225,15 @@ class shape_writer {
     out += "\" width=\"1\" height=\"1\"/>\n";
   }
 
-  void write_text(const drawn_shape& text) {
+  void write_text(const drawn_shape& shape) {
+    const graph_text* text = text_of(shape, texts_);
+    if (text == nullptr) return;
     std::string& out = group(FILLED);
-    const std::string_view characters = std::string_view(record_.characters).substr(text.text_start, text.text_size);
     out += "<g aria-label=\"";
-    append_escaped(out, characters);
+    append_escaped(out, text->text);
     out += "\">";
-    long long left = text.x1;
-    for (char c : characters) {
+    long long left = text->left;
+    for (char c : text->text) {
       const auto code = static_cast<unsigned char>(c);
       if (!glyph_is_blank(code)) {
         out += "<use xlink:href=\"#";
@@ -234,7 +241,7 @@ class shape_writer {
         out += "\" x=\"";
         append_number(out, left);
         out += "\" y=\"";
-        append_number(out, text.y1);
+        append_number(out, text->top);
         out += "\"/>";
       }
       left += GLYPH_SIZE;
@@ -262,6 +269,7 @@ class shape_writer {
 
   std::string& out_;
   const drawing_record& record_;
+  const std::vector<graph_text>& texts_;
   std::uint8_t colour_ = 0;            // of the present run
   std::array<std::string, LOOKS> groups_;  // its shapes, by look
   std::array<look, LOOKS> order_{};    // its looks in the order first used
@@ -284,10 +292,11 @@ void append_header(std::string& out, int width, int height) {
 
 }  // namespace
 
-std::string graph_svg(const drawing_record& record, int width, int height) {
+std::string graph_svg(const framebuffer_state& frame, const drawing_record& record) {
+  const int width = frame.width, height = frame.height;
   std::string out;
   append_header(out, width, height);
-  append_glyph_definitions(out, record);
+  append_glyph_definitions(out, record, frame.texts);
   out += "<rect width=\"";
   append_number(out, width);
   out += "\" height=\"";
@@ -295,7 +304,7 @@ std::string graph_svg(const drawing_record& record, int width, int height) {
   out += "\" fill=\"";
   append_colour(out, 0);
   out += "\"/>\n";
-  shape_writer(out, record).write_all();
+  shape_writer(out, record, frame.texts).write_all();
   out += "</svg>\n";
   return out;
 }
@@ -305,7 +314,7 @@ std::vector<std::uint8_t> snapshot_svg() {
   if (!frame.graphics_showing) return {};
   const drawing_record& record = drawing_since_clear();
   if (!record.complete) throw std::bad_alloc();
-  const std::string svg = graph_svg(record, frame.width, frame.height);
+  const std::string svg = graph_svg(frame, record);
   return {svg.begin(), svg.end()};
 }
 
