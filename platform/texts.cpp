@@ -114,6 +114,8 @@ constexpr text_row TABLE[] = {
     {text_id::WAYLAND_DISPLAY_GONE, HOST_LINE, "", "the Wayland display %s has gone away"_cp,
      "Wayland-skärmen %s har försvunnit"_cp},
     {text_id::NO_SOUND, HOST_LINE, "", "no sound: %s"_cp, "inget ljud: %s"_cp},
+    {text_id::SDL_FAILED_SOUND, HOST_LINE, "", "SDL failed while opening the sound device"_cp,
+     "SDL misslyckades med att öppna ljudenheten"_cp},
     {text_id::LINK_WITH_SNAPSHOTS, HOST_LINE, "sivu ei voi tallentaa tilannekuvia (<snap ...>)"_cp,
      "a page cannot write snapshots (<snap ...>)"_cp, "en sida kan inte spara ögonblicksbilder (<snap ...>)"_cp},
 };

@@ -81,6 +81,7 @@ enum class text_id : int {
   DISPLAY_GONE,                 // the name of an X display
   WAYLAND_DISPLAY_GONE,         // the name of a Wayland display
   NO_SOUND,                     // SDL's reason
+  SDL_FAILED_SOUND,
   // The page's reason for a link it does not type.
   LINK_WITH_SNAPSHOTS,
   COUNT

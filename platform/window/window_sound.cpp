@@ -8,30 +8,39 @@
 #include "platform/sound_link.h"
 #include "platform/texts.h"
 #include "platform/window/sdl_library.h"
+#include "platform/window/window_startup.h"
 
 namespace platform {
 
-window_sound::~window_sound() {
-  if (device_ != 0) sdl().SDL_CloseAudioDevice(device_);
-}
+namespace {
 
-bool window_sound::open(int rate) {
-  if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    report_error(text_utf8(text_id::NO_SOUND, {sdl().SDL_GetError()}));
-    return false;
-  }
+// SDL's audio and the sound libraries it loads; false where no device opens.
+// ALSA writes its own lines on standard error for each device it cannot find,
+// so the search is made under the start's guard: the program's one line is
+// all the user reads.
+bool open_device(int rate, SDL_AudioDeviceID& device) {
+  startup_guard guard(text_utf8(text_id::NO_SOUND, {text_utf8(text_id::SDL_FAILED_SOUND)}));
+  if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = rate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = 1024;  // about 46 ms at 22050 Hz: a key silences it that soon
   // No changes allowed: SDL converts to what the device takes.
-  device_ = sdl().SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (device_ == 0) {
-    report_error(text_utf8(text_id::NO_SOUND, {sdl().SDL_GetError()}));
-    return false;
-  }
-  return true;
+  device = sdl().SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  return device != 0;
+}
+
+}  // namespace
+
+window_sound::~window_sound() {
+  if (device_ != 0) sdl().SDL_CloseAudioDevice(device_);
+}
+
+bool window_sound::open(int rate) {
+  if (open_device(rate, device_)) return true;
+  report_error(text_utf8(text_id::NO_SOUND, {sdl().SDL_GetError()}));
+  return false;
 }
 
 void window_sound::start() {

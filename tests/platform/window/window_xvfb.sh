@@ -306,17 +306,22 @@ parted=$(same_sound "$work/sound.wav" "$work/again.raw")
 type_ P
 expect_exit 0 "after P, with sound"
 [ ! -s "$work/stderr" ] || [ "$(grep -vc '^CRITICAL' "$work/stderr")" = 0 ] || fail "the sound said: $(cat "$work/stderr")"
-# No device: one line, and the graph as usual.
-SDL_AUDIODRIVER=none_such start_window --window --sound
-type_ 1x; keys Return; type_ N
+# No device: one line, and the graph as usual; a driver SDL does not have,
+# and ALSA asked for a card that is not there (ALSA's own lines on standard
+# error must not reach the user).
 "$binary" --keys "1x<Enter>N<snap $work/one_graph.png><Esc>P" || fail "the headless run failed"
-expect_screen one_graph none
-keys Escape; type_ N
-expect_screen one_graph none
-keys Escape; type_ P
-expect_exit 0 "after P, without a sound device"
-[ "$(wc -l <"$work/stderr")" = 1 ] && grep -q '^vertolan: no sound: ' "$work/stderr" \
-  || fail "without a sound device the window said: $(cat "$work/stderr")"
+for driver_device in "none_such " "alsa hw:99"; do
+  read -r driver device <<<"$driver_device"
+  SDL_AUDIODRIVER=$driver AUDIODEV=$device start_window --window --sound
+  type_ 1x; keys Return; type_ N
+  expect_screen one_graph none
+  keys Escape; type_ N
+  expect_screen one_graph none
+  keys Escape; type_ P
+  expect_exit 0 "after P, without a sound device ($driver_device)"
+  [ "$(wc -l <"$work/stderr")" = 1 ] && grep -q '^vertolan: no sound: ' "$work/stderr" \
+    || fail "without a sound device ($driver_device) the window said: $(cat "$work/stderr")"
+done
 unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
 
 # ---------------------------------------------------------------- Typed first, Alt, paste, keypad
