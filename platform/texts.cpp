@@ -79,6 +79,41 @@ constexpr text_row TABLE[] = {
     {text_id::TOO_SMALL_NOTICE, HOST_LINE, "Ikkuna on liian pieni: tarvitaan 80 x 24, nyt %s. Ctrl-C lopettaa."_cp,
      "The window is too small: VERTOLAN needs 80 x 24, this one is %s. Ctrl-C quits."_cp,
      "Fönstret är för litet: VERTOLAN behöver 80 x 24, det här är %s. Ctrl-C avslutar."_cp},
+    // The hosts' lines were English in the Finnish original and stay so there.
+    {text_id::TERMINAL_NOT_SET_UP, HOST_LINE, "", "cannot set up the terminal"_cp, "kan inte ställa in terminalen"_cp},
+    {text_id::NOT_A_TERMINAL, HOST_LINE, "", "standard input is not a terminal (use --keys to run without one)"_cp,
+     "standard in är ingen terminal (kör med --keys utan terminal)"_cp},
+    {text_id::TERMINAL_CANNOT_MOVE_CURSOR, HOST_LINE, "",
+     "the terminal type %s cannot move the cursor; run with --keys SCRIPT without a terminal, or with --window"_cp,
+     "terminaltypen %s kan inte flytta markören; kör med --keys SKRIPT utan terminal, eller med --window"_cp},
+    {text_id::NO_WINDOW_IN_BUILD, HOST_LINE, "", "this build has no window (SDL2 was missing)"_cp,
+     "den här versionen byggdes utan fönster (SDL2 saknades)"_cp},
+    {text_id::SOUND_IN_WINDOW_ONLY, HOST_LINE, "", "--sound plays in the window only: the terminal stays silent"_cp,
+     "--sound spelar bara i fönstret: terminalen förblir tyst"_cp},
+    {text_id::WINDOW_NOT_OPENED, HOST_LINE, "", "cannot open a window: %s"_cp, "kan inte öppna något fönster: %s"_cp},
+    {text_id::WINDOW_NOT_OPENED_ON, HOST_LINE, "", "cannot open a window on %s: %s"_cp,
+     "kan inte öppna något fönster på %s: %s"_cp},
+    {text_id::DISPLAY_NAMED, HOST_LINE, "", "display %s"_cp, "skärmen %s"_cp},
+    {text_id::WAYLAND_DISPLAY_NAMED, HOST_LINE, "", "Wayland display %s"_cp, "Wayland-skärmen %s"_cp},
+    {text_id::ONE_OR_OTHER, HOST_LINE, "", "%s or %s"_cp, "%s eller %s"_cp},
+    {text_id::NO_DISPLAY, HOST_LINE, "", "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"_cp,
+     "ingen skärm (varken DISPLAY eller WAYLAND_DISPLAY är satt)"_cp},
+    {text_id::NO_SDL, HOST_LINE, "", "SDL2 is not installed (%s)"_cp, "SDL2 är inte installerat (%s)"_cp},
+    {text_id::SDL_FAILED_OPENING, HOST_LINE, "", "SDL failed while opening it"_cp,
+     "SDL misslyckades med att öppna det"_cp},
+    {text_id::SDL_FAILED_CONNECTING, HOST_LINE, "", "SDL failed while connecting to it"_cp,
+     "SDL misslyckades med att ansluta till den"_cp},
+    {text_id::NO_X_SERVER, HOST_LINE, "", "no X server answers there"_cp, "ingen X-server svarar där"_cp},
+    {text_id::NO_WAYLAND_COMPOSITOR, HOST_LINE, "", "no Wayland compositor answers there"_cp,
+     "ingen Wayland-kompositor svarar där"_cp},
+    {text_id::NO_DISPLAY_SERVER, HOST_LINE, "", "no display server answers there"_cp,
+     "ingen skärmserver svarar där"_cp},
+    {text_id::NO_PIXELS, HOST_LINE, "", "the display gives the window no pixels (%s)"_cp,
+     "skärmen ger fönstret inga bildpunkter (%s)"_cp},
+    {text_id::DISPLAY_GONE, HOST_LINE, "", "the display %s has gone away"_cp, "skärmen %s har försvunnit"_cp},
+    {text_id::WAYLAND_DISPLAY_GONE, HOST_LINE, "", "the Wayland display %s has gone away"_cp,
+     "Wayland-skärmen %s har försvunnit"_cp},
+    {text_id::NO_SOUND, HOST_LINE, "", "no sound: %s"_cp, "inget ljud: %s"_cp},
 };
 
 constexpr const char* in_language(const text_row& row, language lang) {
@@ -175,6 +210,19 @@ const char* text(text_id id, language lang) { return in_language(TABLE[static_ca
 
 const char* text(text_id id) { return text(id, chosen_language); }
 
-std::string text_utf8(text_id id) { return cp437::to_utf8(text(id)); }
+std::string text_utf8(text_id id, std::initializer_list<std::string_view> args) {
+  const std::string line = cp437::to_utf8(text(id));
+  std::string out;
+  auto arg = args.begin();
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (arg != args.end() && line.compare(i, 2, "%s") == 0) {
+      out += *arg++;
+      ++i;
+    } else {
+      out += line[i];
+    }
+  }
+  return out;
+}
 
 }  // namespace platform

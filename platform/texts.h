@@ -4,6 +4,7 @@
 // its name in the language of the run.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,29 @@ enum class text_id : int {
   FLOATING_POINT_ERROR,  // the fault code %d
   // The terminal's notice where it is smaller than the screen: the size %s.
   TOO_SMALL_NOTICE,
+  // The hosts' own lines on standard error (after "vertolan: "); each %s is
+  // a name or a reason given by the caller.
+  TERMINAL_NOT_SET_UP,
+  NOT_A_TERMINAL,
+  TERMINAL_CANNOT_MOVE_CURSOR,  // the terminal type
+  NO_WINDOW_IN_BUILD,
+  SOUND_IN_WINDOW_ONLY,
+  WINDOW_NOT_OPENED,            // the reason
+  WINDOW_NOT_OPENED_ON,         // the displays, the reason
+  DISPLAY_NAMED,                // the name of an X display
+  WAYLAND_DISPLAY_NAMED,        // the name of a Wayland display
+  ONE_OR_OTHER,                 // two displays
+  NO_DISPLAY,
+  NO_SDL,                       // the loader's reason
+  SDL_FAILED_OPENING,
+  SDL_FAILED_CONNECTING,
+  NO_X_SERVER,
+  NO_WAYLAND_COMPOSITOR,
+  NO_DISPLAY_SERVER,
+  NO_PIXELS,                    // SDL's reason
+  DISPLAY_GONE,                 // the name of an X display
+  WAYLAND_DISPLAY_GONE,         // the name of a Wayland display
+  NO_SOUND,                     // SDL's reason
   COUNT
 };
 
@@ -65,7 +89,8 @@ enum class text_id : int {
 const char* text(text_id id);
 const char* text(text_id id, language lang);
 
-// text(id) as UTF-8, for the host's lines.
-std::string text_utf8(text_id id);
+// text(id) as UTF-8, for the host's lines, with each %s in turn replaced by
+// the next of args (UTF-8 too); a %s beyond args stays.
+std::string text_utf8(text_id id, std::initializer_list<std::string_view> args = {});
 
 }  // namespace platform

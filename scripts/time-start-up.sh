@@ -10,17 +10,23 @@
 # --keys P and the plot, installing gnuplot and python3-matplotlib first if
 # they are missing (apt-get, as root or with sudo).
 #
+# With --hardening it times `--keys P` and the plot by build/vertolan (the
+# Release build, hardened, its C++ runtime linked in) beside two builds of the
+# same sources made for the purpose: one without the hardening flags, and one
+# hardened but with the shared libstdc++, as the Debian package links it.
+#
 # Extra arguments go to hyperfine (for example --export-markdown FILE). Pin it
 # to a quiet core for figures worth comparing:
-#   taskset -c N scripts/time-start-up.sh [--peers] [HYPERFINE-ARG...]
+#   taskset -c N scripts/time-start-up.sh [--peers | --hardening] [HYPERFINE-ARG...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 vertolan=$PWD/build/vertolan
-peers=false
-if [ "${1:-}" = --peers ]; then
-  peers=true
-  shift
-fi
+mode=floor
+case "${1:-}" in
+  --peers | --hardening)
+    mode=${1#--}
+    shift ;;
+esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -81,7 +87,24 @@ figure.savefig("$work/matplotlib.png")
 EOF
 }
 
-if $peers; then
+# The program built again into $work/NAME with the CMake options given.
+build_variant() {
+  local name=$1
+  shift
+  cmake -S . -B "$work/$name" -DCMAKE_BUILD_TYPE=Release -DVERTOLAN_TESTS=OFF -DVERTOLAN_BENCH=OFF "$@" >/dev/null
+  cmake --build "$work/$name" -j "${JOBS:-4}" --target vertolan >/dev/null
+}
+
+if [ "$mode" = hardening ]; then
+  build_variant unhardened -DVERTOLAN_HARDENING=OFF
+  build_variant shared-runtime -DVERTOLAN_STATIC_RUNTIME=OFF
+  hyperfine -N --warmup 50 --runs 500 "$@" \
+    -n 'vertolan --keys P, hardened (Release)' -n 'vertolan --keys P, not hardened' -n 'vertolan --keys P, hardened, shared libstdc++' \
+    -n 'plot, hardened (Release)' -n 'plot, not hardened' -n 'plot, hardened, shared libstdc++' \
+    "$vertolan --keys P" "$work/unhardened/vertolan --keys P" "$work/shared-runtime/vertolan --keys P" \
+    "$plot" "$work/unhardened/vertolan --keys-file $work/plot.keys" \
+    "$work/shared-runtime/vertolan --keys-file $work/plot.keys"
+elif [ "$mode" = peers ]; then
   install_peers
   gnuplot_script png > "$work/png.gp"
   gnuplot_script pngcairo > "$work/pngcairo.gp"

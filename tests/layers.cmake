@@ -40,7 +40,7 @@ foreach(probe ${layer_probes})
   target_link_libraries(${target} PRIVATE ${library})
   set(test_name "layers.${library}.${verdict}.${header}")
   add_test(NAME ${test_name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${target})
-  # The probes and the package's cpack build in this folder: one at a time.
+  # The probes build in this folder: one at a time.
   set_tests_properties(${test_name} PROPERTIES RESOURCE_LOCK build_folder)
   if(verdict STREQUAL "refused")
     # Failed because the header is out of sight, not for any other reason.

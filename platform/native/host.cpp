@@ -14,12 +14,12 @@
 #include <optional>
 
 #include "platform/bgi.h"
+#include "platform/command_help.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/messages.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
 #include "platform/picture/snapshot_png.h"
-#include "platform/version.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/texts.h"
 #if VERTOLAN_HAS_WINDOW
@@ -30,17 +30,9 @@ namespace platform {
 
 namespace {
 
-constexpr const char* usage =
-    "usage: vertolan [--adapter vga|ega|cga|mcga|hercules]\n"
-    "                [--graphics auto|sixel|kitty|iterm2|symbols]\n"
-    "                [--window | --terminal] [--type SCRIPT | --type-file FILE]\n"
-    "                [--keys SCRIPT | --keys-file FILE] [--scale N] [--sound]\n"
-    "                [--lang fi|en|sv]\n"
-    "                [--help] [--version]\n";
-
 [[noreturn]] void usage_error(const std::string& message) {
   report_error(message);
-  std::fputs(usage, stderr);
+  std::fputs(usage_text(), stderr);
   exit_program(EXIT_USAGE);
 }
 
@@ -113,8 +105,8 @@ std::string read_keys_file(const std::string& path) {
 
 // --help and --version: a text that cannot be written (a full disk, a closed
 // output) is an error, not a success.
-[[noreturn]] void print_and_exit(const char* text) {
-  bool ok = std::fputs(text, stdout) >= 0;
+[[noreturn]] void print_and_exit(const std::string& text) {
+  bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   ok = std::fflush(stdout) == 0 && ok;
   if (!ok) {
     const int error = errno;  // before the message's allocations
@@ -210,13 +202,13 @@ bool shows_window(const host_options& options) {
 
 std::unique_ptr<backend> make_shown_backend(const host_options& options) {
   if (!shows_window(options)) {
-    if (options.sound) report_error("--sound plays in the window only: the terminal stays silent");
+    if (options.sound) report_error(text_utf8(text_id::SOUND_IN_WINDOW_ONLY));
     return make_terminal_backend(options);
   }
 #if VERTOLAN_HAS_WINDOW
   return make_window_backend(options.sound);
 #else
-  report_error("this build has no window (SDL2 was missing)");
+  report_error(text_utf8(text_id::NO_WINDOW_IN_BUILD));
   return nullptr;
 #endif
 }
@@ -230,9 +222,9 @@ host_options parse_host_options(int argc, char** argv) {
     std::string value;
     std::string arg = argv[i];
     if (arg == "--help") {
-      print_and_exit(usage);
+      print_and_exit(help_text());
     } else if (arg == "--version") {
-      print_and_exit("vertolan " VERTOLAN_VERSION "\n");
+      print_and_exit(version_text());
     } else if (take_option("--adapter", argc, argv, i, value)) {
       if (!one_of(value, {"vga", "ega", "cga", "mcga", "hercules"}))
         usage_error("unknown adapter '" + value + "'");

@@ -22,7 +22,8 @@ graphics_environment graphics_environment::of_process() {
   env.term_program = variable("TERM_PROGRAM");
   env.lc_terminal = variable("LC_TERMINAL");
   env.kitty_window = std::getenv("KITTY_WINDOW_ID") != nullptr;
-  env.multiplexer = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+  env.tmux = std::getenv("TMUX") != nullptr;
+  env.multiplexer = env.tmux || std::getenv("STY") != nullptr;
   return env;
 }
 
@@ -44,7 +45,8 @@ graphics_protocol choose_protocol(const std::string& option, const graphics_envi
   return graphics_protocol::undecided;
 }
 
-graphics_protocol protocol_from_answer(bool sixel_listed) {
+graphics_protocol protocol_from_answer(bool sixel_listed, bool kitty_through_tmux) {
+  if (kitty_through_tmux) return graphics_protocol::kitty_placeholders;
   return sixel_listed ? graphics_protocol::sixel : graphics_protocol::symbols;
 }
 

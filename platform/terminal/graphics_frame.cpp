@@ -31,6 +31,8 @@ std::string graphics_frame(graphics_protocol protocol, const framebuffer_state& 
     }
     case graphics_protocol::kitty:
       return kitty_image(encode_png(frame.width, frame.height, frame.pixels), scaled_image_cells(size));
+    case graphics_protocol::kitty_placeholders:
+      return kitty_placeholder_image(encode_png(frame.width, frame.height, frame.pixels), scaled_image_cells(size));
     case graphics_protocol::iterm2:
       return iterm2_image(encode_png(frame.width, frame.height, frame.pixels), scaled_image_cells(size));
     default:

@@ -334,13 +334,22 @@ std::size_t string_end(std::string_view s, std::size_t first) {
   return 0;
 }
 
-// kitty's answers to graphics commands: ESC _ G ... ESC \.
-token apc_token(std::string_view s) {
+// kitty's answers to graphics commands: ESC _ G ... ESC \; the OK of the
+// query of image 31 tells that the terminal shows kitty graphics.
+token apc_token(std::string_view s, terminal_answers& answers) {
   if (s.size() < 3) return needs_more();
   if (s[2] != 'G') return taken(1, KEY_ESC);  // Esc, then _ typed
   std::size_t end = string_end(s, 3);
-  if (end > 0) return taken(end);
-  return s.size() > MAX_HELD ? taken(s.size()) : needs_more();
+  if (end == 0) return s.size() > MAX_HELD ? taken(s.size()) : needs_more();
+  std::string_view body = s.substr(3, end - 3);
+  std::size_t semicolon = body.find(';');
+  if (semicolon != std::string_view::npos) {
+    std::string_view keys = body.substr(0, semicolon), message = body.substr(semicolon + 1);
+    bool image_31 = keys == "i=31" || keys.starts_with("i=31,") || keys.ends_with(",i=31") ||
+                    keys.find(",i=31,") != std::string_view::npos;
+    if (image_31 && message.starts_with("OK")) answers.kitty_graphics = true;
+  }
+  return taken(end);
 }
 
 // The answer to DECRQSS for DECSCUSR: ESC P 1 $ r N SP q ESC \ (0 $ r: no
@@ -368,7 +377,7 @@ token escape_token(std::string_view s, terminal_answers& answers) {
   switch (s[1]) {
     case '[': return csi_token(s, answers);
     case 'O': return ss3_token(s);
-    case '_': return apc_token(s);
+    case '_': return apc_token(s, answers);
     case 'P': return dcs_token(s, answers);
     default: return taken(1, KEY_ESC);
   }

@@ -31,6 +31,7 @@ struct terminal_answers {
   int cell_width = 0, cell_height = 0;            // pixels, from CSI 6 ; height ; width t; 0 unknown
   int text_rows = 0, text_columns = 0;            // cells, from CSI 8 ; rows ; columns t; 0 unknown
   int graphics_max_width = 0, graphics_max_height = 0;  // pixels, from XTSMGRAPHICS's sixel geometry; 0 unknown
+  bool kitty_graphics = false;         // the kitty query (image 31) was answered OK
   bool cursor_style_answered = false;  // an answer to DECRQSS came (valid or not)
   int cursor_style = -1;               // the DECSCUSR style it named; -1 none
 };

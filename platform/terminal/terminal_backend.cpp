@@ -32,6 +32,7 @@
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_control.h"
 #include "platform/terminal/terminfo.h"
+#include "platform/texts.h"
 
 namespace platform {
 
@@ -43,6 +44,9 @@ constexpr int SCREEN_ROWS = conio::SCREEN_ROWS;
 // How long the first graphics screen may wait for the DA1 answer, counted
 // from start-up, when the environment did not tell the protocol.
 constexpr std::chrono::milliseconds ANSWER_WAIT{100};
+// Inside tmux, for the answer of the terminal around it, which goes two ways
+// through tmux.
+constexpr std::chrono::milliseconds TMUX_ANSWER_WAIT{300};
 constexpr char DA1_QUERY[] = "\x1b[c";
 // DECRQSS for DECSCUSR: the user's cursor style, to be given back at the end;
 // XTSMGRAPHICS: the largest sixel image the terminal draws (xterm draws none
@@ -68,6 +72,7 @@ class terminal_backend final : public backend {
         output_fd_(output_fd),
         linux_console_(dialect == cursor_dialect::linux_console),
         protocol_(choose_protocol(options.graphics, env)),
+        tmux_(env.tmux),
         writer_(depth, dialect, charset),
         depth_(depth),
         erase_fills_(erase_fills),
@@ -100,8 +105,12 @@ class terminal_backend final : public backend {
   // start-up refusal leaves the screen as it was and prints below it.
   void take_over() {
     if (taken_) return;
-    if (!take_over_terminal(input_fd_, output_fd_, linux_console_)) {
-      report_error("cannot set up the terminal");
+    // Inside tmux, whether the terminal around it shows kitty graphics: the
+    // query passed through answers only where tmux allows passthrough.
+    std::string kitty_query;
+    if (tmux_ && protocol_ == graphics_protocol::undecided) kitty_query = tmux_passthrough(KITTY_QUERY);
+    if (!take_over_terminal(input_fd_, output_fd_, linux_console_, kitty_query)) {
+      report_error(text_utf8(text_id::TERMINAL_NOT_SET_UP));
       exit_program(EXIT_FAILED);
     }
     taken_ = true;
@@ -210,11 +219,11 @@ class terminal_backend final : public backend {
       present_text(out);
     }
     if (!out.empty()) write_to_terminal(out);
-    note_kitty_images(kitty_images_);
+    note_kitty_images(kitty_images_, placeholders_);
   }
 
   void delete_images(std::string& out) {
-    if (kitty_images_) out += KITTY_DELETE_IMAGES;
+    if (kitty_images_) out += placeholders_ ? kitty_placeholder_delete() : KITTY_DELETE_IMAGES;
     kitty_images_ = false;
   }
 
@@ -241,22 +250,26 @@ class terminal_backend final : public backend {
     if (protocol == graphics_protocol::sixel) sixel_limit = largest_sixel_image();
     delete_images(out);
     append_black_terminal(size_.columns, size_.rows, depth_, out, false, erase_fills_);
-    if (protocol == graphics_protocol::kitty) {
+    if (protocol == graphics_protocol::kitty || protocol == graphics_protocol::kitty_placeholders) {
       kitty_images_ = true;
-      note_kitty_images(true);  // before the image goes out: a signal may come at any time
+      placeholders_ = protocol == graphics_protocol::kitty_placeholders;
+      note_kitty_images(true, placeholders_);  // before the image goes out: a signal may come at any time
     }
     out += "\x1b[?25l\x1b[H" + graphics_frame(protocol, frame, size, depth_, plain_art_, sixel_limit);
     showing_ = showing::image;
     image_pixels_ = frame.pixels;
   }
 
-  // The protocol, once the DA1 answer has come or its time is up.
+  // The protocol, once the DA1 answer has come or its time is up; inside
+  // tmux, once the outer terminal's answer to the kitty query has come or
+  // its longer time is up (tmux answers DA1 itself, at once).
   graphics_protocol decided_protocol() {
     if (protocol_ != graphics_protocol::undecided) return protocol_;
-    steady::time_point deadline = started_ + ANSWER_WAIT;
+    steady::time_point deadline = started_ + (tmux_ ? TMUX_ANSWER_WAIT : ANSWER_WAIT);
+    auto answered = [&] { return tmux_ ? decoder_.answers().kitty_graphics : decoder_.answers().device_attributes; };
     do read_input(std::max(milliseconds_between(steady::now(), deadline), 0));
-    while (!decoder_.answers().device_attributes && steady::now() < deadline);
-    protocol_ = protocol_from_answer(decoder_.answers().sixel);
+    while (!answered() && steady::now() < deadline);
+    protocol_ = protocol_from_answer(decoder_.answers().sixel, decoder_.answers().kitty_graphics);
     return protocol_;
   }
 
@@ -319,6 +332,7 @@ class terminal_backend final : public backend {
   bool linux_console_;
   bool taken_ = false;                             // raw mode and the alternate screen are ours
   graphics_protocol protocol_;                     // undecided until the DA1 answer
+  bool tmux_;                                      // inside tmux
   steady::time_point started_ = steady::now();     // when the DA1 query went out
   steady::time_point last_feed_ = steady::now();   // when the decoder was last fed
   key_decoder decoder_;
@@ -336,6 +350,7 @@ class terminal_backend final : public backend {
   // What the terminal shows: unknown after a change of size or a stop.
   enum class showing { unknown, notice, image, text } showing_ = showing::unknown;
   bool kitty_images_ = false;                      // kitty holds images of ours
+  bool placeholders_ = false;                      // ... shown by placeholders through tmux
   // The request to grow a terminal one row short: none made, made and not
   // (yet) honoured, or honoured (the old size is given back at the end).
   enum class growth { none, asked, grown } growth_ = growth::none;
@@ -348,14 +363,13 @@ class terminal_backend final : public backend {
 
 std::unique_ptr<backend> make_terminal_backend(const host_options& options) {
   if (!isatty(STDIN_FILENO)) {
-    report_error("standard input is not a terminal (use --keys to run without one)");
+    report_error(text_utf8(text_id::NOT_A_TERMINAL));
     return nullptr;
   }
   graphics_environment env = graphics_environment::of_process();
   terminal_capabilities caps = capabilities_of(env.term);
   if (!caps.cursor_addressing) {  // a full-screen program cannot run there: say so and leave it untouched
-    report_error("the terminal type " + env.term +
-                 " cannot move the cursor; run with --keys SCRIPT without a terminal, or with --window");
+    report_error(text_utf8(text_id::TERMINAL_CANNOT_MOVE_CURSOR, {env.term}));
     return nullptr;
   }
   int output_fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;

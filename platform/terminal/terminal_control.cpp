@@ -21,6 +21,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/terminal/inline_images.h"
+
 namespace platform {
 
 namespace {
@@ -49,18 +51,19 @@ constexpr char take_over_sequence[] = "\x1b[?1049h\x1b[0m\x1b[2J";
 struct terminal_record {
   volatile std::sig_atomic_t taken;         // the terminal is ours to give back
   volatile std::sig_atomic_t suspended;     // given back for a stop, to be taken again
-  volatile std::sig_atomic_t kitty_images;  // kitty images may be showing
+  volatile std::sig_atomic_t kitty_images;  // kitty images may be showing: 1 directly, 2 through tmux
   int input_fd, output_fd;
   bool linux_console;
   termios saved;                            // the modes as we found them
   int resize_pipe[2];                       // read end, write end
   char cursor_style[16];                    // DECSCUSR that gives the user's cursor style back
   char size_to_give_back[32];               // CSI 8 ; rows ; columns t, or empty
+  char kitty_delete_through_tmux[64];       // the placeholders' image deleted, for tmux to pass on
   struct sigaction previous[NSIG];          // the actions before ours, by signal number
   bool exit_hook_registered;
 };
 
-terminal_record record = {0, 0, 0, -1, -1, false, {}, {-1, -1}, "\x1b[0 q", "", {}, false};
+terminal_record record = {0, 0, 0, -1, -1, false, {}, {-1, -1}, "\x1b[0 q", "", "", {}, false};
 
 void write_all(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -206,18 +209,22 @@ bool open_resize_pipe() {
 
 }  // namespace
 
-bool take_over_terminal(int input_fd, int output_fd, bool linux_console) {
+bool take_over_terminal(int input_fd, int output_fd, bool linux_console, std::string_view before_screen) {
   if (record.taken || !isatty(input_fd) || tcgetattr(input_fd, &record.saved) != 0) return false;
   if (!open_resize_pipe()) return false;
   record.input_fd = input_fd;
   record.output_fd = output_fd;
   record.linux_console = linux_console;
   record.kitty_images = 0;
+  std::string tmux_delete = kitty_placeholder_delete();
+  if (tmux_delete.size() < sizeof record.kitty_delete_through_tmux)
+    std::memcpy(record.kitty_delete_through_tmux, tmux_delete.c_str(), tmux_delete.size() + 1);
   record.suspended = 0;
   record.taken = 1;
   if (!record.exit_hook_registered) record.exit_hook_registered = std::atexit(give_back_terminal) == 0;
   install_handlers();
   set_raw_mode();
+  write_to_terminal(before_screen);
   write_to_terminal(take_over_sequence);
   return true;
 }
@@ -230,7 +237,9 @@ void give_back(bool for_a_stop) {
   if (record.taken) {
     record.taken = 0;
     record.suspended = for_a_stop ? 1 : 0;
-    if (record.kitty_images) write_all(record.output_fd, kitty_delete, sizeof kitty_delete - 1);
+    if (record.kitty_images == 1) write_all(record.output_fd, kitty_delete, sizeof kitty_delete - 1);
+    if (record.kitty_images == 2)
+      write_all(record.output_fd, record.kitty_delete_through_tmux, std::strlen(record.kitty_delete_through_tmux));
     if (record.linux_console) {
       write_all(record.output_fd, give_back_linux, sizeof give_back_linux - 1);
     } else {
@@ -294,7 +303,7 @@ void swallow_device_attributes(int ms) {
   }
 }
 
-void note_kitty_images(bool shown) { record.kitty_images = shown ? 1 : 0; }
+void note_kitty_images(bool shown, bool through_tmux) { record.kitty_images = !shown ? 0 : through_tmux ? 2 : 1; }
 
 void note_user_cursor_style(int style) {
   std::string sequence = style >= 0 && style <= 99 ? "\x1b[" + std::to_string(style) + " q" : default_cursor_style;

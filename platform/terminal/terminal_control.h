@@ -19,9 +19,11 @@ struct terminal_size {
 // (SIGTSTP, SIGTTIN, SIGTTOU) gives the terminal back before stopping; on
 // continuing in the foreground the terminal is taken again and the resize
 // descriptor signals, so that everything is drawn anew. linux_console picks
-// that console's cursor sequences. Returns false, changing nothing, when
-// input_fd is not a terminal.
-bool take_over_terminal(int input_fd, int output_fd, bool linux_console);
+// that console's cursor sequences. before_screen is written in raw mode, just
+// before the alternate screen is entered (tmux drops what passes through to
+// its terminal while it redraws a pane that changed screens). Returns false,
+// changing nothing, when input_fd is not a terminal.
+bool take_over_terminal(int input_fd, int output_fd, bool linux_console, std::string_view before_screen = {});
 
 // Gives the terminal back for good: images deleted, colours reset, the
 // user's cursor style and visibility back, the main screen back, the saved modes set. Safe in a
@@ -45,8 +47,9 @@ void swallow_device_attributes(int ms);
 // set again at the give-back; the terminal's default (0) where style is -1.
 void note_user_cursor_style(int style);
 
-// Whether kitty images may be on the screen (the give-back then deletes them).
-void note_kitty_images(bool shown);
+// Whether kitty images may be on the screen (the give-back then deletes
+// them), shown directly or through tmux (by placeholders).
+void note_kitty_images(bool shown, bool through_tmux = false);
 
 // The size in cells the terminal is asked to take again at the last give-back
 // (the program made it grow); none where rows is 0.

@@ -15,9 +15,10 @@
 
 #include "platform/keys/text_keys.h"
 #include "platform/messages.h"
+#include "platform/picture/text_picture.h"
 #include "platform/program_exit.h"
 #include "platform/screen_state.h"
-#include "platform/picture/text_picture.h"
+#include "platform/texts.h"
 #include "platform/window/sdl_library.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_sound.h"
@@ -42,10 +43,11 @@ bool text_blinks() {
 bool time_reached(Uint32 now, Uint32 when) { return static_cast<Sint32>(now - when) >= 0; }
 
 // "cannot open a window on display :0: reason" (or without the display where
-// the environment names none).
+// the environment names none), in the language of the run.
 std::string cannot_open(const std::string& reason) {
   std::string displays = display_names();
-  return "cannot open a window" + (displays.empty() ? "" : " on " + displays) + ": " + reason;
+  if (displays.empty()) return text_utf8(text_id::WINDOW_NOT_OPENED, {reason});
+  return text_utf8(text_id::WINDOW_NOT_OPENED_ON, {displays, reason});
 }
 
 bool driver_is(const char* name) {
@@ -97,7 +99,7 @@ class window_backend final : public backend {
     int height = std::max(TEXT_PICTURE_HEIGHT, framebuffer().height);
     std::string error;
     {
-      startup_guard guard(cannot_open("SDL failed while opening it"));
+      startup_guard guard(cannot_open(text_utf8(text_id::SDL_FAILED_OPENING)));
       view_ = window_view::open("VERTOLAN", TEXT_PICTURE_WIDTH, height, error);
     }
     if (!view_) {
@@ -143,7 +145,7 @@ class window_backend final : public backend {
       case SDL_QUIT:
         if (wayland_connection_lost(view_->window())) {
           const char* name = std::getenv("WAYLAND_DISPLAY");
-          report_error(std::string("the Wayland display ") + (name != nullptr ? name : "") + " has gone away");
+          report_error(text_utf8(text_id::WAYLAND_DISPLAY_GONE, {name != nullptr ? name : ""}));
           exit_program(EXIT_FAILED);
         }
         exit_program(EXIT_QUIT);  // the close button ends the program as P does
@@ -234,21 +236,22 @@ bool start_video() {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   bool driver_asked = asked != nullptr && *asked != '\0';
   if (drivers.empty() && !driver_asked) {
-    report_window_failure("cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)", true);
+    report_window_failure(text_utf8(text_id::WINDOW_NOT_OPENED, {text_utf8(text_id::NO_DISPLAY)}), true);
     return false;
   }
   sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   int started = 0;
   {
-    startup_guard guard(cannot_open("SDL failed while connecting to it"));
+    startup_guard guard(cannot_open(text_utf8(text_id::SDL_FAILED_CONNECTING)));
     started = sdl().SDL_Init(SDL_INIT_VIDEO);
   }
   if (started != 0) {
     // SDL tried each driver named and found no display server answering.
     std::string reason = sdl().SDL_GetError();
     if (!driver_asked && reason.ends_with("not available"))
-      reason = drivers == "x11" ? "no X server answers there"
-               : drivers == "wayland" ? "no Wayland compositor answers there" : "no display server answers there";
+      reason = text_utf8(drivers == "x11"       ? text_id::NO_X_SERVER
+                         : drivers == "wayland" ? text_id::NO_WAYLAND_COMPOSITOR
+                                                : text_id::NO_DISPLAY_SERVER);
     report_window_failure(cannot_open(reason), true);
     return false;
   }
@@ -260,7 +263,7 @@ bool start_video() {
 std::unique_ptr<backend> make_window_backend(bool sound) {
   std::string error;
   if (load_sdl(error) == nullptr) {
-    report_window_failure("cannot open a window: SDL2 is not installed (" + error + ")", false);
+    report_window_failure(text_utf8(text_id::WINDOW_NOT_OPENED, {text_utf8(text_id::NO_SDL, {error})}), false);
     return nullptr;
   }
   // Signals keep their usual meaning (SIGTERM ends the program), as SDL's own

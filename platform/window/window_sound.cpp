@@ -6,6 +6,7 @@
 
 #include "platform/messages.h"
 #include "platform/sound_link.h"
+#include "platform/texts.h"
 #include "platform/window/sdl_library.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ window_sound::~window_sound() {
 
 bool window_sound::open(int rate) {
   if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    report_error(std::string("no sound: ") + sdl().SDL_GetError());
+    report_error(text_utf8(text_id::NO_SOUND, {sdl().SDL_GetError()}));
     return false;
   }
   SDL_AudioSpec wanted{};
@@ -27,7 +28,7 @@ bool window_sound::open(int rate) {
   // No changes allowed: SDL converts to what the device takes.
   device_ = sdl().SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device_ == 0) {
-    report_error(std::string("no sound: ") + sdl().SDL_GetError());
+    report_error(text_utf8(text_id::NO_SOUND, {sdl().SDL_GetError()}));
     return false;
   }
   return true;

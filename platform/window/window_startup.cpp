@@ -16,6 +16,7 @@
 
 #include "platform/messages.h"
 #include "platform/program_exit.h"
+#include "platform/texts.h"
 #include "platform/window/sdl_library.h"
 
 namespace platform {
@@ -94,11 +95,12 @@ void set_line(char (&line)[512], std::size_t& size, const std::string& message) 
 
 std::string display_names() {
   std::string names;
-  for (const auto& [variable, kind] : {std::pair{"DISPLAY", "display "}, std::pair{"WAYLAND_DISPLAY", "Wayland display "}}) {
+  for (const auto& [variable, kind] :
+       {std::pair{"DISPLAY", text_id::DISPLAY_NAMED}, std::pair{"WAYLAND_DISPLAY", text_id::WAYLAND_DISPLAY_NAMED}}) {
     const char* value = std::getenv(variable);
     if (value == nullptr || *value == '\0') continue;
-    if (!names.empty()) names += " or ";
-    names += kind + escape_control_bytes(value);
+    std::string name = text_utf8(kind, {escape_control_bytes(value)});
+    names = names.empty() ? name : text_utf8(text_id::ONE_OR_OTHER, {names, name});
   }
   return names;
 }
@@ -129,7 +131,7 @@ startup_guard::~startup_guard() {
 }
 
 void watch_x_display(const std::string& name) {
-  set_line(lost_display_line, lost_display_line_size, "the display " + name + " has gone away");
+  set_line(lost_display_line, lost_display_line_size, text_utf8(text_id::DISPLAY_GONE, {name}));
   // SDL loaded libX11; the program does not link it.
   void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (x11 == nullptr) return;

@@ -9,6 +9,7 @@
 
 #include "platform/app_icon.h"
 #include "platform/palette.h"
+#include "platform/texts.h"
 #include "platform/window/sdl_library.h"
 
 namespace platform {
@@ -94,7 +95,7 @@ std::unique_ptr<window_view> window_view::open(const char* title, int picture_wi
   // A display that gives no pixels to draw in would leave a window nobody sees.
   view->take_surface();
   if (view->surface_ == nullptr) {
-    error = std::string("the display gives the window no pixels (") + sdl().SDL_GetError() + ")";
+    error = text_utf8(text_id::NO_PIXELS, {sdl().SDL_GetError()});
     return nullptr;
   }
   return view;

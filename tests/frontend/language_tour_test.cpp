@@ -302,9 +302,13 @@ std::set<std::string> finnish_words(language lang) {
   const std::set<std::string> shared =
       lang == language::SWEDISH ? std::set<std::string>{"ctrl", "funktion"} : std::set<std::string>{"ctrl"};
   std::set<std::string> finnish;
-  for (int id = 0; id < static_cast<int>(text_id::COUNT); ++id)
-    for (const std::string& w : words_of(platform::text(static_cast<text_id>(id), language::FINNISH)))
+  for (int n = 0; n < static_cast<int>(text_id::COUNT); ++n) {
+    const auto id = static_cast<text_id>(n);
+    const std::string original = platform::text(id, language::FINNISH);
+    if (original == platform::text(id, language::ENGLISH)) continue;  // a host's line, English in the original
+    for (const std::string& w : words_of(original))
       if (w.size() >= 4 && shared.count(w) == 0) finnish.insert(w);
+  }
   return finnish;
 }
 

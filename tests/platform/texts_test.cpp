@@ -43,19 +43,31 @@ TEST(Languages, TextsFollowTheLanguageOfTheRun) {
   }
 }
 
-// Each text of the original is translated; the host's line that the
-// original wrote in English stays English in Finnish.
+// Each text of the original is translated; the hosts' lines, which the
+// original wrote in English, stay English in Finnish and are Swedish in Swedish.
 TEST(Languages, EveryTextIsTranslated) {
   for (int n = 0; n < static_cast<int>(text_id::COUNT); ++n) {
     const auto id = static_cast<text_id>(n);
-    const std::string finnish = platform::text(id, language::FINNISH);
-    if (id == text_id::FLOATING_POINT_ERROR) {
-      EXPECT_EQ(finnish, "Floating point error: %d");
+    const std::string finnish = platform::text(id, language::FINNISH), english = platform::text(id, language::ENGLISH);
+    const std::string swedish = platform::text(id, language::SWEDISH);
+    if (finnish == english) {
+      EXPECT_GE(id, text_id::FLOATING_POINT_ERROR) << n << ": a text of the screen left in English";
+      EXPECT_NE(swedish, english) << n;
       continue;
     }
-    EXPECT_NE(platform::text(id, language::ENGLISH), finnish) << n;
-    EXPECT_NE(platform::text(id, language::SWEDISH), finnish) << n;
+    EXPECT_NE(swedish, finnish) << n;
   }
+  EXPECT_STREQ(platform::text(text_id::FLOATING_POINT_ERROR, language::FINNISH), "Floating point error: %d");
+}
+
+TEST(Languages, HostLinesTakeTheirArgumentsInTurn) {
+  test_host::reset();
+  platform::set_language(language::SWEDISH);
+  EXPECT_EQ(platform::text_utf8(text_id::WINDOW_NOT_OPENED_ON, {"skärmen :0", "100 %s"}),
+            "kan inte öppna något fönster på skärmen :0: 100 %s");
+  EXPECT_EQ(platform::text_utf8(text_id::ONE_OR_OTHER, {"a"}), "a eller %s");
+  EXPECT_EQ(platform::text_utf8(text_id::NO_MEMORY), "För lite minne");
+  test_host::reset();
 }
 
 }  // namespace

@@ -64,8 +64,29 @@ grep -q "1) ä" "$work/ae.txt" || { echo "FAIL: ä not shown as UTF-8 in .txt"; 
 check "graph on EGA" 0 $?
 [ "$(file -b "$work/ega-graph.png" | cut -d, -f2)" = " 640 x 350" ] || { echo "FAIL: EGA graph .png size"; failures=$((failures + 1)); }
 
-"$vertolan" --help >/dev/null; check "--help" 0 $?
-"$vertolan" --version >/dev/null; check "--version" 0 $?
+"$vertolan" --help >"$work/help"; check "--help" 0 $?
+"$vertolan" --version >"$work/version"; check "--version" 0 $?
+# --help in GNU's form: lines of at most 79 columns, an entry for each option
+# the program takes (its own wrong-option message names the unknown ones),
+# every exit code of the README, and where bugs go.
+long=$(awk 'length > 79' "$work/help")
+[ -z "$long" ] || { echo "FAIL: --help lines over 79 columns: $long"; failures=$((failures + 1)); }
+for option in $(grep -o -- '^  --[a-z-]*' "$work/help"); do
+  "$vertolan" "$option" </dev/null >/dev/null 2>"$work/err"
+  grep -q "unknown option" "$work/err" && { echo "FAIL: --help offers $option, which is unknown"; failures=$((failures + 1)); }
+done
+codes=$(awk -F'|' '/^\| exit code/ {t = 1; next} t && /^\|/ {print $2} t && !/^\|/ {t = 0}' "$(dirname "$0")/../../README.md" | tr -d ' -')
+for code in $codes; do
+  sed -n '/^Exit status:$/,/^$/p' "$work/help" | grep -Eq "^ *$code  " ||
+    { echo "FAIL: --help has no exit status $code"; failures=$((failures + 1)); }
+done
+[ -n "$codes" ] || { echo "FAIL: no exit codes found in the README"; failures=$((failures + 1)); }
+grep -Eq '^Report bugs to: <https://[^>]+>$' "$work/help" || { echo "FAIL: --help says not where to report bugs"; failures=$((failures + 1)); }
+head -1 "$work/help" | grep -q '^Usage: vertolan ' || { echo "FAIL: --help starts with $(head -1 "$work/help")"; failures=$((failures + 1)); }
+# --version: name and version, then copyright and licence lines.
+grep -Eq '^vertolan [0-9]+\.[0-9]+$' <(head -1 "$work/version") &&
+  grep -q '^Copyright (C) [0-9]' "$work/version" && grep -q '^License MIT' "$work/version" ||
+  { echo "FAIL: --version: $(cat "$work/version")"; failures=$((failures + 1)); }
 for option in --help --version; do
   "$vertolan" $option >/dev/full 2>"$work/err"
   check "$option into a full device" 1 $?
@@ -81,7 +102,7 @@ cmp -s "$work/s8.txt" "$work/main.txt" && cmp -s "$work/s8.cells" "$work/main.ce
 for scale in 0 9 -1 2x 1.5 '' ' 2' 10; do
   "$vertolan" --scale "$scale" --keys P >/dev/null 2>"$work/err"
   check "--scale '$scale'" 64 $?
-  grep -q "^usage: " "$work/err" || { echo "FAIL: no usage after --scale '$scale'"; failures=$((failures + 1)); }
+  grep -q "^Usage: vertolan " "$work/err" || { echo "FAIL: no usage after --scale '$scale'"; failures=$((failures + 1)); }
 done
 
 printf 'P' > "$work/p.keys"

@@ -12,19 +12,22 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-prefix=$work/prefix
+prefix=$work/p  # short: the manual page shows paths under it on lines of 80 columns
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install"; }
 page=$prefix/share/man/man1/vertolan.1.gz
-entry=$prefix/share/applications/vertolan.desktop
+id=io.github.vertolan
+entry=$prefix/share/applications/$id.desktop
 [ -x "$prefix/bin/vertolan" ] || fail "no bin/vertolan"
 [ -f "$page" ] || fail "no share/man/man1/vertolan.1.gz"
-[ -f "$entry" ] || fail "no share/applications/vertolan.desktop"
+[ -f "$entry" ] || fail "no share/applications/$id.desktop"
+[ -f "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "no share/metainfo/$id.metainfo.xml"
+[ -f "$prefix/share/bash-completion/completions/vertolan" ] || fail "no bash completion"
 cmp -s "$prefix/share/doc/vertolan/README.md" "$root/README.md" || fail "share/doc/vertolan/README.md"
 # The icon at each size in the icon theme, as the desktop entry names it.
-grep -qx 'Icon=vertolan' "$entry" 2>/dev/null || fail "the desktop entry names no Icon=vertolan"
+grep -qx "Icon=$id" "$entry" 2>/dev/null || fail "the desktop entry names no Icon=$id"
 for size in 16 32 48 64 128 256; do
-  icon=$prefix/share/icons/hicolor/${size}x$size/apps/vertolan.png
+  icon=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
   [ "$(file -b "$icon" 2>/dev/null)" = "PNG image data, $size x $size, 4-bit colormap, non-interlaced" ] ||
     fail "$icon: $(file -b "$icon" 2>&1)"
 done
@@ -52,14 +55,20 @@ grep -q ' 1) x^2 ' main.txt 2>/dev/null || fail "main.txt lacks the formula"
 [ "$(head -c 8 plot.png 2>/dev/null | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "plot.png is not a PNG"
 
 # The manual page as man shows it.
+section() { sed -n "/^$1\$/,/^[A-Z]/p" "$work/page.txt"; }
 MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/man.err" || fail "man -l: exit $?"
 [ -s "$work/man.err" ] && fail "man -l warns: $(cat "$work/man.err")"
 for heading in NAME SYNOPSIS DESCRIPTION OPTIONS EXIT\ STATUS EXAMPLES; do
   grep -qx "$heading" "$work/page.txt" || fail "no $heading section"
 done
-[[ "$(tail -n 1 "$work/page.txt")" == "$(vertolan --version) "* ]] ||
-  fail "the manual page's footer is not of $(vertolan --version): $(tail -n 1 "$work/page.txt")"
-section() { sed -n "/^$1\$/,/^[A-Z]/p" "$work/page.txt"; }
+[[ "$(tail -n 1 "$work/page.txt")" == "$(vertolan --version | head -1) "* ]] ||
+  fail "the manual page's footer is not of $(vertolan --version | head -1): $(tail -n 1 "$work/page.txt")"
+# The files it names, where this install put them.
+files=$(section FILES | grep -o '/[^ ]*')
+[ -n "$files" ] || fail "the manual page names no FILES"
+for file in $files; do
+  [[ "$file" == "$prefix"/* ]] && [ -e "$file" ] || fail "the manual page names $file, not a file of $prefix"
+done
 section OPTIONS > "$work/options.txt"
 for option in $(vertolan --help | grep -o -- '--[a-z-]*' | sort -u); do
   grep -Eq -- "^ +$option( |\$)" "$work/options.txt" || fail "the manual page does not describe $option"
@@ -90,6 +99,12 @@ if command -v desktop-file-validate >/dev/null; then
 else
   fail "desktop-file-validate is not installed"
 fi
+# Its texts in the program's own Finnish, and in Swedish, beside English.
+for key in Name GenericName Comment; do
+  for language in fi sv; do
+    grep -q "^$key\[$language\]=." "$entry" || fail "the desktop entry has no $key[$language]"
+  done
+done
 exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 [ "$(command -v "$exec_program")" = "$prefix/bin/vertolan" ] || fail "Exec= runs '$exec_program'"
 

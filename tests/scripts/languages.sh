@@ -21,11 +21,16 @@ for value in de EN '' 'fi,en' 'sv '; do
   [ "$rc" = 64 ] || fail "--lang '$value': exit $rc"
   [ "$(printf '%s\n' "$err" | head -n 1)" = "vertolan: unknown language '$value' (fi, en or sv)" ] ||
     fail "--lang '$value': first line '$(printf '%s\n' "$err" | head -n 1)'"
-  printf '%s\n' "$err" | sed -n 2p | grep -q '^usage: vertolan' || fail "--lang '$value': no usage after the line"
+  printf '%s\n' "$err" | sed -n 2p | grep -q '^Usage: vertolan' || fail "--lang '$value': no usage after the line"
 done
 err=$("$vertolan" --keys P --lang 2>&1 >/dev/null)
 [ $? = 64 ] || fail "--lang without a value: not refused"
-"$vertolan" --help | grep -q -- '--lang fi|en|sv' || fail "--help does not name --lang"
+# --help's entry for --lang (its line and those under it) names each language.
+entry=$("$vertolan" --help | sed -n '/^  --lang=/,/^  --/p' | sed '$d')
+[ -n "$entry" ] || fail "--help does not name --lang"
+for code in fi en sv; do
+  grep -qw "$code" <<<"$entry" || fail "--help's --lang names no $code"
+done
 
 # The refusal of an adapter, in each language, on standard output.
 while IFS='|' read -r lang line; do
@@ -38,6 +43,21 @@ fi|Tämä ohjelma toimii vain EGA:lla tai VGA:lla
 en|This program runs only on an EGA or a VGA
 sv|Det här programmet fungerar bara med EGA eller VGA
 LINES
+
+# The hosts' own lines: English in Finnish as in the original, Swedish in Swedish.
+err=$("$vertolan" --lang sv --terminal </dev/null 2>&1 >/dev/null)
+[ $? = 1 ] && [ "$err" = "vertolan: standard in är ingen terminal (kör med --keys utan terminal)" ] ||
+  fail "--lang sv without a terminal: '$err'"
+err=$("$vertolan" --terminal </dev/null 2>&1 >/dev/null)
+[ "$err" = "vertolan: standard input is not a terminal (use --keys to run without one)" ] ||
+  fail "without a terminal in Finnish: '$err'"
+no_window="vertolan: den här versionen byggdes utan fönster (SDL2 saknades)"
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$vertolan" --lang sv --window 2>&1 >/dev/null)
+[ "$err" = "vertolan: kan inte öppna något fönster: ingen skärm (varken DISPLAY eller WAYLAND_DISPLAY är satt)" ] ||
+  [ "$err" = "$no_window" ] || fail "--lang sv --window without a display: '$err'"
+err=$(env -u WAYLAND_DISPLAY DISPLAY=:9999 "$vertolan" --lang sv --window 2>&1 >/dev/null)
+[ "$err" = "vertolan: kan inte öppna något fönster på skärmen :9999: ingen X-server svarar där" ] ||
+  [ "$err" = "$no_window" ] || fail "--lang sv --window on a display without a server: '$err'"
 
 # The same keys give the same graph, byte for byte, and the same
 # language-free text screen (the formulas); the menu differs.

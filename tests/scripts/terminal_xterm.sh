@@ -44,17 +44,18 @@ done
 [ -s "$work/display" ] || fail "Xvfb gave no display number"
 export DISPLAY=":$(head -1 "$work/display")"
 
-# The shell in the xterm: notes its window, its own process, the size in
-# cells before, while (a second in) and after the program, and its status.
+# The shell in the xterm: notes its window, its own process, its terminal,
+# the size in cells before the program, and the program's status; then it
+# keeps the xterm open to be measured (xterm resizes a moment after it is asked).
 cat > "$work/inner.sh" <<'EOF'
 out=$1; shift
 echo "$WINDOWID" > "$out.window"
 echo "$$" > "$out.shell"
+tty > "$out.tty"
 stty size > "$out.before"
-( sleep 1; stty size < /dev/tty > "$out.during" ) &
 "$@"
 echo "$?" > "$out.status"
-stty size > "$out.after"
+exec sleep 60
 EOF
 
 # The processes whose parent is $1 (from /proc: no procps needed).
@@ -74,8 +75,29 @@ wait_for_file() {
   fail "$2"
 }
 
+# How many pixels of the screen's top-left width x height are lit.
+lit_pixels() {
+  xwd -root -silent | convert xwd:- -crop "$1x$2+0+0" +repage -colorspace Gray -threshold 20% \
+    -format '%[fx:int(mean*w*h)]' info:
+}
+
+# Waits until at least $3 pixels of the top-left $1 x $2 are lit (the program
+# has drawn); the count.
+wait_for_picture() {
+  local lit=0
+  for _ in $(seq 100); do
+    lit=$(lit_pixels "$1" "$2")
+    (( lit >= $3 )) && break
+    sleep 0.1
+  done
+  echo "$lit"
+}
+
+# The size in cells of the run's terminal now.
+size_now() { stty -F "$(cat "$out.tty")" size; }
+
 # run NAME XTERM_OPTION... -- PROGRAM_OPTION...: the program started in an
-# xterm, with LANG=C.UTF-8; returns once a second of it has gone by.
+# xterm, with LANG=C.UTF-8; returns once it has drawn its first screen.
 run() {
   local xterm_options=() program_options=()
   name=$1
@@ -87,7 +109,19 @@ run() {
   LANG=C.UTF-8 xterm "${xterm_options[@]}" -e bash "$work/inner.sh" "$out" "$binary" "${program_options[@]}" \
     2>"$work/xterm.log" &
   xterm_pid=$!
-  wait_for_file "$out.during" "$name: the program never ran in xterm: $(cat "$work/xterm.log")"
+  wait_for_file "$out.before" "$name: xterm did not start: $(cat "$work/xterm.log")"
+  (( $(wait_for_picture 480 300 2000) >= 2000 )) || fail "$name: the program drew nothing"
+}
+
+# Waits until the run's terminal has the size $1 ("rows columns"); its size.
+wait_for_size() {
+  local size=""
+  for _ in $(seq 50); do
+    size=$(size_now)
+    [ "$size" = "$1" ] && break
+    sleep 0.1
+  done
+  echo "$size"
 }
 
 # Ends the run by keys typed at the xterm (xdotool's names), or by a
@@ -99,39 +133,52 @@ finish() {
     xdotool windowfocus --sync "$(cat "$out.window")"
     xdotool key --delay 200 "$@"
   fi
-  wait_for_file "$out.after" "$name: the program did not end"
+  wait_for_file "$out.status" "$name: the program did not end"
+}
+
+# The size once it is $1 (or after a while), then the xterm closed.
+close_at_size() {
+  after=$(wait_for_size "$1")
+  kill "$xterm_pid" 2>/dev/null || true
   wait "$xterm_pid" 2>/dev/null || true
   xterm_pid=""
 }
 
-expect_sizes() {  # before during after status
+# before, while and after the program, and its exit status
+expect_sizes() {
   local got
-  got="$(cat "$out.before") / $(cat "$out.during") / $(cat "$out.after") / $(cat "$out.status")"
+  got="$(cat "$out.before") / $during / $after / $(cat "$out.status")"
   [ "$got" = "$1" ] || fail "$name: sizes and status \"$got\", not \"$1\""
 }
 
 # An xterm that takes resizes: 25 rows while the program runs, 24 after.
 run grows_then_p -xrm 'XTerm*allowWindowOps: true' -geometry 80x24 --
+during=$(wait_for_size "25 80")
 finish p
+close_at_size "24 80"
 expect_sizes "24 80 / 25 80 / 24 80 / 0"
 
 run grows_then_term -xrm 'XTerm*allowWindowOps: true' -geometry 100x24 --
+during=$(wait_for_size "25 100")
 finish TERM
+close_at_size "24 100"
 expect_sizes "24 100 / 25 100 / 24 100 / 143"
 
 # xterm's default: no resizing by programs. The program runs at 24 rows.
 run stays -geometry 80x24 --
+sleep 0.5  # time enough for a resize that should not come
+during=$(size_now)
 finish p
+close_at_size "24 80"
 expect_sizes "24 80 / 24 80 / 24 80 / 0"
 
 # The sixel graph in a large xterm -ti vt340: the picture is there, not a
 # black screen (xterm draws nothing of an image beyond its limit).
 run sixel -ti vt340 -geometry 200x60 -- --type '1sin(x)<Enter>2x*x/4-3<Enter>N'
-sleep 1
-xwd -root -silent | convert xwd:- -crop 640x480+0+0 +repage "$work/graph.png"
-lit=$(convert "$work/graph.png" -colorspace Gray -threshold 20% -format '%[fx:int(mean*w*h)]' info:)
-echo "sixel: $lit lit pixels"; (( lit > 3000 )) || fail "sixel: $lit lit pixels where the graph should be"
+lit=$(wait_for_picture 640 480 3000)
+(( lit >= 3000 )) || fail "sixel: $lit lit pixels where the graph should be"
 finish Escape p
+close_at_size "60 200"
 [ "$(cat "$out.status")" = 0 ] || fail "sixel: exit status $(cat "$out.status")"
 
 echo "xterm test passed"

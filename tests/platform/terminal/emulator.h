@@ -375,6 +375,7 @@ class session {
   int cell_answer[2] = {};        // width, height in pixels answered to CSI 16 t; none where 0
   int graphics_limit[2] = {};     // width, height of the largest sixel image, answered to XTSMGRAPHICS; none where 0
   bool honours_resize = false;    // the terminal takes the program's requests to resize it (xterm's window operations)
+  bool shows_kitty_graphics = false;  // it answers kitty's query of image 31 with OK, as kitty does
   std::string device_attributes;  // its DA1 answer, where not libvterm's own
   std::string output;     // every byte the program wrote
   termios modes_before{}; // the terminal's modes before the program started
@@ -405,6 +406,8 @@ class session {
   // does not know in their place among its own answers, and taking a
   // request to resize (CSI 8 ; rows ; columns t) where honours_resize is set.
   void feed_answering_window_reports(std::string_view bytes) {
+    if (shows_kitty_graphics && bytes.find("\x1b_Gi=31,") != std::string_view::npos)
+      screen.answers += "\x1b_Gi=31;OK\x1b\\";
     struct report {
       std::string_view query;
       const int* size;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -301,5 +302,111 @@ const image_case image_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Windows, ImageSize, testing::ValuesIn(image_cases),
                          [](const testing::TestParamInfo<image_case>& p) { return p.param.name; });
+
+// ---------------------------------------------------------------- Inside tmux
+
+// tmux between the program and a terminal (the emulator), attached in it as
+// a user's tmux is: what tmux passes on to that terminal.
+class GraphThroughTmux : public testing::Test {
+ protected:
+  // The tmux server of the test ends with it (it may have ended already, with its last session).
+  void TearDown() override {
+    if (socket_.empty()) return;
+    int status = std::system(("tmux -L " + socket_ + " kill-server >/dev/null 2>&1").c_str());
+    static_cast<void>(status);
+  }
+
+  // The plot's keys typed at the program in a tmux of 100 x 30 with
+  // passthrough allowed or not, in a terminal that shows kitty graphics or
+  // not; what tmux sent the terminal while the graph showed.
+  std::string show_graph_through_tmux(bool passthrough, bool kitty_outside) {
+    const char* tmux = "/usr/bin/tmux";
+    if (access(tmux, X_OK) != 0) return {};
+    socket_ = "vertolan-kitty-" + std::to_string(getpid());
+    std::string conf = ::testing::TempDir() + socket_ + ".conf";
+    std::ofstream(conf) << "set -g status off\nset -g default-terminal tmux-256color\nset -g allow-passthrough "
+                        << (passthrough ? "on" : "off") << "\n";
+    // Started once tmux has settled in the terminal, as a user starts it: an
+    // answer that reaches tmux 3.3a together with the terminal's answers to
+    // tmux's own start-up queries can be lost.
+    std::string command = std::string("sleep 0.5; env LANG=C.UTF-8 ") + VERTOLAN_BINARY + "; sleep 30";
+    s = std::make_unique<emulator::session>(
+        std::vector<std::string>{tmux, "-L", socket_, "-f", conf, "new-session", command},
+        std::vector<std::string>{"TERM=xterm-256color", "LANG=C.UTF-8", "SHELL=/bin/sh", "PATH=/usr/bin:/bin"}, 30,
+        100);
+    s->shows_kitty_graphics = kitty_outside;
+    EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(0).find("V E R T O L A N") != std::string::npos; }))
+        << s->screen.row_text(0);
+    s->settle();
+    s->type("1sin(x)\r2x*x/4-3\r");
+    EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(6).find("2) x*x/4-3") != std::string::npos; }));
+    s->settle();
+    std::size_t before = s->output.size();
+    s->type("N");
+    EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(0).find("V E R T O L A N") == std::string::npos; }));
+    s->settle(300);
+    std::remove(conf.c_str());
+    return s->output.substr(before);
+  }
+
+  std::string socket_;
+  std::unique_ptr<emulator::session> s;
+};
+
+int cells_holding(const emulator::terminal& t, std::uint32_t c) {
+  int count = 0;
+  for (int row = 0; row < 30; ++row)
+    for (int column = 0; column < 100; ++column) count += t.cell(row, column).chars[0] == c;
+  return count;
+}
+
+TEST_F(GraphThroughTmux, KittyOutsideWithPassthroughGetsTheImageAndItsPlaceholders) {
+  std::string frame = show_graph_through_tmux(true, true);
+  if (frame.empty() && s == nullptr) GTEST_SKIP() << "tmux is not installed";
+  // tmux passes the kitty commands on unwrapped: a virtual placement of the framebuffer's PNG.
+  std::string payload, first_control;
+  for (std::size_t pos = 0; (pos = frame.find("\x1b_G", pos)) != std::string::npos;) {
+    std::size_t semicolon = frame.find(';', pos), end = frame.find("\x1b\\", pos);
+    if (first_control.empty()) first_control = frame.substr(pos + 3, semicolon - pos - 3);
+    payload += frame.substr(semicolon + 1, end - semicolon - 1);
+    pos = end;
+  }
+  ASSERT_NE(first_control.find("U=1"), std::string::npos) << "no virtual placement passed on: " << first_control;
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb = decode_png(unbase64(payload), width, height);
+  ASSERT_EQ(width, 640);
+  EXPECT_TRUE(same_pixels(rgb, headless().rgb, width, 0));
+  // tmux keeps the placeholders as text: the terminal shows them over the
+  // placement's cells, each row's first carrying its row's mark.
+  std::pair<int, int> area = kitty_cells("," + first_control);
+  EXPECT_EQ(cells_holding(s->screen, 0x10EEEE), area.first * area.second);
+  const std::uint32_t marks[] = {0x0305, 0x030D, 0x030E};
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(s->screen.cell(row, 0).chars[0], 0x10EEEEu);
+    EXPECT_EQ(s->screen.cell(row, 0).chars[1], marks[row]) << "row " << row;
+  }
+  EXPECT_EQ(s->screen.colour(0, 0, false, true), -1 - 70) << "the image's id as the foreground";
+  EXPECT_EQ(braille_cells(s->screen), 0);
+  // Back to text: the image deleted, the screen as it was.
+  std::size_t before = s->output.size();
+  s->type("\x1b");
+  EXPECT_TRUE(s->wait_until([&] { return s->screen.row_text(0, 0, 80) == headless().text_after[0]; }));
+  s->settle();
+  EXPECT_NE(s->output.find("\x1b_Ga=d,d=I,i=70", before), std::string::npos) << "the image is not deleted";
+  EXPECT_EQ(cells_holding(s->screen, 0x10EEEE), 0);
+}
+
+TEST_F(GraphThroughTmux, WithoutPassthroughOrKittyOutsideTheGraphIsBrailleArt) {
+  for (auto [passthrough, kitty_outside] : {std::pair{false, true}, std::pair{true, false}}) {
+    SCOPED_TRACE(std::string(passthrough ? "passthrough on" : "passthrough off") +
+                 (kitty_outside ? ", kitty outside" : ", no kitty outside"));
+    std::string frame = show_graph_through_tmux(passthrough, kitty_outside);
+    if (frame.empty() && s == nullptr) GTEST_SKIP() << "tmux is not installed";
+    EXPECT_EQ(frame.find("\x1b_G"), std::string::npos) << "kitty commands passed on";
+    EXPECT_GE(braille_cells(s->screen), 64);
+    EXPECT_EQ(cells_holding(s->screen, 0x10EEEE), 0);
+    TearDown();
+  }
+}
 
 }  // namespace

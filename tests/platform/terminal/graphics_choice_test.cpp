@@ -45,6 +45,9 @@ TEST(GraphicsChoice, AutoReadsTheEnvironmentFirst) {
 TEST(GraphicsChoice, DeviceAttributesDecideTheRest) {
   EXPECT_EQ(platform::protocol_from_answer(true), graphics_protocol::sixel);
   EXPECT_EQ(platform::protocol_from_answer(false), graphics_protocol::symbols);
+  // kitty's answer through tmux wins over tmux's own sixel.
+  EXPECT_EQ(platform::protocol_from_answer(true, true), graphics_protocol::kitty_placeholders);
+  EXPECT_EQ(platform::protocol_from_answer(false, true), graphics_protocol::kitty_placeholders);
 }
 
 }  // namespace

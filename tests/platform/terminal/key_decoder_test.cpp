@@ -436,6 +436,27 @@ TEST(KeyDecoderAnswers, GraphicsGeometryGivesTheLargestSixelImage) {
   }
 }
 
+TEST(KeyDecoderAnswers, KittyQueryAnsweredOkMeansKittyGraphics) {
+  struct KittyCase {
+    std::string bytes;
+    bool kitty;
+  };
+  const KittyCase cases[] = {
+      {"\x1b_Gi=31;OK\x1b\\", true},                    // kitty, Ghostty, through tmux
+      {"\x1b_Gi=31,p=1;OK\x1b\\", true},
+      {"\x1b_Gi=31;ENOENT:no such image\x1b\\", false},  // the protocol, but not this
+      {"\x1b_Gi=1;OK\x1b\\", false},                     // an answer to another image
+      {"\x1b_Gi=310;OK\x1b\\", false},
+  };
+  for (const KittyCase& c : cases) {
+    platform::key_decoder decoder;
+    std::vector<int> keys;
+    decoder.feed(c.bytes + "a", 0, keys);
+    EXPECT_EQ(keys, std::vector<int>{0x1E61}) << c.bytes.substr(1) << ": only the a is a key";
+    EXPECT_EQ(decoder.answers().kitty_graphics, c.kitty) << c.bytes.substr(1);
+  }
+}
+
 TEST(KeyDecoderAnswers, DeviceAttributesAnswersAreCounted) {
   platform::key_decoder decoder;
   std::vector<int> keys;
