@@ -49,6 +49,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
+  [ -n "$program_pid" ] && [ -s "$work/stderr" ] && echo "the program's stderr: $(cat "$work/stderr")"
   exit 1
 }
 
