@@ -1,5 +1,6 @@
 // The graph view's cost: a whole show_graphs with seven fresh curves, the
-// same from the column caches, and the parts (axes alone, curves from cache).
+// same from the column caches, and the parts (axes alone, curves from cache);
+// the sound of the seven curves, from the caches, against them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "frontend/menu.h"
 #include "frontend/records/state.h"
 #include "graph/axes.h"
+#include "graph/curve_sound.h"
 #include "graph/plot.h"
 #include "platform/backend.h"
 #include "platform/bgi.h"
@@ -109,5 +111,20 @@ void BM_CurvesFromCache(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CurvesFromCache)->Unit(benchmark::kMicrosecond);
+
+// The 23 seconds of sound that --sound, .wav and Listen start from.
+void BM_CurveSoundFromCache(benchmark::State& state) {
+  if (!prepare_program()) {
+    state.SkipWithError("the formulas do not parse");
+    return;
+  }
+  mark_all_stale();
+  show_graphs();
+  for (auto _ : state) {
+    platform::graph_sound sound = sound_of_graph();
+    benchmark::DoNotOptimize(sound.samples.data());
+  }
+}
+BENCHMARK(BM_CurveSoundFromCache)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -22,7 +22,7 @@ void require(bool condition) {
 constexpr std::size_t LONGEST_ERROR = 160;
 
 bool ends_in_a_snapshot_kind(std::string_view path) {
-  for (std::string_view ext : {".txt", ".cells", ".png"})
+  for (std::string_view ext : {".txt", ".cells", ".png", ".svg", ".wav"})
     if (path.size() > ext.size() && path.substr(path.size() - ext.size()) == ext) return true;
   return false;
 }

@@ -27,12 +27,11 @@ double sine_of_phase(std::uint32_t phase) {
   const std::uint32_t quadrant = phase >> 30;
   double quarter = static_cast<double>(phase & 0x3FFFFFFFu) / 1073741824.0;
   if ((quadrant & 1u) != 0) quarter = 1.0 - quarter;
-  const double x = quarter * (PI / 2), x_squared = x * x;
-  double term = x, sum = x;
-  for (int n = 1; n <= 8; ++n) {
-    term = -term * x_squared / static_cast<double>((2 * n) * (2 * n + 1));
-    sum += term;
-  }
+  const double x = quarter * (PI / 2), x2 = x * x;
+  // The terms to x^15 / 15!, by Horner's rule: within 1e-11 on [0, pi/2].
+  constexpr double c3 = -1.0 / 6, c5 = 1.0 / 120, c7 = -1.0 / 5040, c9 = 1.0 / 362880, c11 = -1.0 / 39916800,
+                   c13 = 1.0 / 6227020800.0, c15 = -1.0 / 1307674368000.0;
+  const double sum = x * (1 + x2 * (c3 + x2 * (c5 + x2 * (c7 + x2 * (c9 + x2 * (c11 + x2 * (c13 + x2 * c15)))))));
   return quadrant >= 2 ? -sum : sum;
 }
 

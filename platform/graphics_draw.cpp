@@ -235,24 +235,22 @@ platform::drawing_record record;
 
 void clear_record() {
   record.shapes.clear();  // the room stays, for the next graph
-  record.characters.clear();
   record.complete = true;
 }
 
 // Once a shape is lost the record stays incomplete until the next clear, so
 // it is never mistaken for the whole picture.
-void keep(const platform::drawn_shape& shape, const char* text = nullptr) {
+void keep(const platform::drawn_shape& shape) {
   if (!record.complete) return;
   try {
     record.shapes.push_back(shape);
-    if (text != nullptr) record.characters.append(text, shape.text_size);
   } catch (const std::bad_alloc&) {
     record.complete = false;
   }
 }
 
 void keep_line(int x1, int y1, int x2, int y2) {
-  keep({platform::drawn_kind::LINE, static_cast<std::uint8_t>(state.colour), x1, y1, x2, y2, 0, 0});
+  keep({platform::drawn_kind::LINE, static_cast<std::uint8_t>(state.colour), x1, y1, x2, y2, 0});
 }
 
 }  // namespace
@@ -310,7 +308,7 @@ void putpixel(int x, int y, int colour) {
   if (s.pixels == nullptr || !on_screen(s, x, y)) return;
   const auto index = static_cast<std::uint8_t>(colour_index(colour));
   s.pixels[y * s.width + x] = index;
-  keep({platform::drawn_kind::PIXEL, index, x, y, x, y, 0, 0});
+  keep({platform::drawn_kind::PIXEL, index, x, y, x, y, 0});
 }
 
 int getpixel(int x, int y) {
@@ -346,10 +344,10 @@ void outtextxy(int x, int y, const char* text) {
   drawn.top = static_cast<int>(top);
   drawn.colour = static_cast<std::uint8_t>(state.colour);
   drawn.justification = state.horizontal;
-  keep({platform::drawn_kind::TEXT, drawn.colour, drawn.left, drawn.top, drawn.left, drawn.top,
-        static_cast<std::uint32_t>(record.characters.size()), static_cast<std::uint32_t>(drawn.text.size())},
-       drawn.text.c_str());
-  platform::framebuffer().texts.push_back(std::move(drawn));
+  std::vector<platform::graph_text>& texts = platform::framebuffer().texts;
+  const std::uint8_t colour = drawn.colour;
+  texts.push_back(std::move(drawn));
+  keep({platform::drawn_kind::TEXT, colour, 0, 0, 0, 0, static_cast<std::uint32_t>(texts.size() - 1)});
 }
 
 int textwidth(const char* text) {

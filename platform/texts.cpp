@@ -52,7 +52,7 @@ constexpr text_row TABLE[] = {
      "För många stängande parenteser."_cp},
     {text_id::TOO_MANY_OPEN, 56, "Sulkuja liikaa auki."_cp, "Too many brackets left open."_cp,
      "För många öppna parenteser."_cp},
-    {text_id::INVALID_FORMULA, 56, "Virheellinen funktio."_cp, "Invalid function."_cp, "Ogiltig funktion."_cp},
+    {text_id::INVALID_FORMULA, 56, "Virheellinen funktio."_cp, "Invalid formula."_cp, "Ogiltig formel."_cp},
     {text_id::FORMULA_NO_MEMORY, 56, "Liian vähän muistia."_cp, "Not enough memory."_cp, "För lite minne."_cp},
     {text_id::CHOOSE_SLOT, 80, "Paina sen funktion numeroa, jonka arvoja haluat laskea"_cp,
      "Press the number of the function to compute values for"_cp,
@@ -114,6 +114,8 @@ constexpr text_row TABLE[] = {
     {text_id::WAYLAND_DISPLAY_GONE, HOST_LINE, "", "the Wayland display %s has gone away"_cp,
      "Wayland-skärmen %s har försvunnit"_cp},
     {text_id::NO_SOUND, HOST_LINE, "", "no sound: %s"_cp, "inget ljud: %s"_cp},
+    {text_id::LINK_WITH_SNAPSHOTS, HOST_LINE, "sivu ei voi tallentaa tilannekuvia (<snap ...>)"_cp,
+     "a page cannot write snapshots (<snap ...>)"_cp, "en sida kan inte spara ögonblicksbilder (<snap ...>)"_cp},
 };
 
 constexpr const char* in_language(const text_row& row, language lang) {

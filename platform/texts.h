@@ -81,6 +81,8 @@ enum class text_id : int {
   DISPLAY_GONE,                 // the name of an X display
   WAYLAND_DISPLAY_GONE,         // the name of a Wayland display
   NO_SOUND,                     // SDL's reason
+  // The page's reason for a link it does not type.
+  LINK_WITH_SNAPSHOTS,
   COUNT
 };
 

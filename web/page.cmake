@@ -12,14 +12,14 @@ target_link_options(vertolan PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
   -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1
   -sMODULARIZE=1 -sEXPORT_NAME=createVertolan
-  -sEXPORTED_RUNTIME_METHODS=stringToUTF8 -sINCOMING_MODULE_JS_API=print,printErr,onAbort,onRuntimeInitialized
+  -sEXPORTED_RUNTIME_METHODS=stringToUTF8 -sINCOMING_MODULE_JS_API=arguments,print,printErr,onAbort,onRuntimeInitialized
   -sEXIT_RUNTIME=0)
 set_target_properties(vertolan PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${VERTOLAN_PAGE_DIR})
 # The page's script, in modules by job, under js/.
-set(VERTOLAN_PAGE_SCRIPTS js/main.js js/input.js js/layout.js js/link.js js/notes.js js/offline.js
-    js/picture.js js/program.js js/reader.js js/save.js)
+set(VERTOLAN_PAGE_SCRIPTS js/main.js js/changes.js js/input.js js/language.js js/layout.js js/link.js js/listen.js js/notes.js
+    js/offline.js js/picture.js js/print.js js/program.js js/reader.js js/save.js)
 set(VERTOLAN_PAGE_SOURCES index.html manifest.webmanifest ${VERTOLAN_PAGE_SCRIPTS})
 set(VERTOLAN_PAGE_COPIES "")
 foreach(file ${VERTOLAN_PAGE_SOURCES})
@@ -42,8 +42,11 @@ add_custom_command(OUTPUT ${VERTOLAN_PAGE_DIR}/sw.js
 add_custom_target(vertolan_page_files ALL DEPENDS ${VERTOLAN_PAGE_COPIES} ${VERTOLAN_PAGE_DIR}/sw.js)
 
 # Nothing in the program calls the routines the page calls for its "Save
-# picture" (platform/browser/browser_picture.h) and its typing
-# (platform/browser/browser_typing.h): the linker is told to take them from
+# picture" and "Save as SVG" (platform/browser/browser_picture.h), its typing
+# (platform/browser/browser_typing.h) and its "Listen"
+# (platform/browser/browser_sound.h): the linker is told to take them from
 # the library all the same.
 target_link_options(vertolan PRIVATE -Wl,-u,vertolan_picture_png -Wl,-u,vertolan_picture_png_size
-                    -Wl,-u,vertolan_key_text -Wl,-u,vertolan_text_keys -Wl,-u,vertolan_blink_phase_ms)
+                    -Wl,-u,vertolan_picture_svg -Wl,-u,vertolan_picture_svg_size
+                    -Wl,-u,vertolan_key_text -Wl,-u,vertolan_text_keys -Wl,-u,vertolan_blink_phase_ms
+                    -Wl,-u,vertolan_sound)

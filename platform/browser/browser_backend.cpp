@@ -15,6 +15,7 @@
 #include "platform/picture/pixel_view.h"
 #include "platform/screen_state.h"
 #include "platform/state_link.h"
+#include "platform/texts.h"
 #include "platform/picture/text_picture.h"
 
 // ---------------------------------------------------------------------------
@@ -46,11 +47,18 @@ EM_JS(void, page_set_link, (const char* script), { Module.vertolanPage.setLink(U
 
 // The text screen's rows (UTF-8, one a line) for the page's text copy, and
 // whether the graphics screen hides them.
-EM_JS(void, page_screen_text, (const char* rows, int graphics), {
-  Module.vertolanPage.screenText(UTF8ToString(rows), graphics !== 0);
+// ... and where the text cursor is: column and row (1-based; 0, 0 while it
+// is hidden) and whether it is the tall one of insert mode.
+EM_JS(void, page_screen_text, (const char* rows, int graphics, int cursor_column, int cursor_row, int cursor_tall), {
+  Module.vertolanPage.screenText(UTF8ToString(rows), graphics !== 0,
+                                 { column: cursor_column, row: cursor_row, tall: cursor_tall !== 0 });
 });
 
-EM_JS(void, page_notice, (const char* text), { Module.vertolanPage.notice(UTF8ToString(text)); });
+// The link's keys are not typed: why (UTF-8; for a fault of one place,
+// ending in it, "at character N"), and that character (from 1), or 0.
+EM_JS(void, page_refuse_link, (const char* reason, int character), {
+  Module.vertolanPage.refuseLink(UTF8ToString(reason), character);
+});
 
 // The key script of the page's #keys= link as UTF-8 (malloc'd, for the caller
 // to free), or none.
@@ -167,10 +175,19 @@ std::string text_screen_rows() {
   return rows;
 }
 
-// What a screen reader is given at every wait: the text rows, and the link.
+// A cursor taller than half its cell is insert mode's block, not the underline.
+constexpr int TALL_CURSOR_ROWS = TEXT_CELL_HEIGHT / 2;
+
+// What a screen reader is given at every wait: the text rows, the cursor,
+// and the link.
 void tell_page_the_state() {
-  page_screen_text(text_screen_rows().c_str(), framebuffer().graphics_showing ? 1 : 0);
+  const text_screen_state& screen = text_screen();
+  int first = 0, last = 0;
+  bool shown = cursor_rows(screen.cursor_start, screen.cursor_end, first, last);
+  // The link first: the graph is named by the formulas it holds.
   page_set_link(state_script().c_str());
+  page_screen_text(text_screen_rows().c_str(), framebuffer().graphics_showing ? 1 : 0, shown ? screen.cursor_x : 0,
+                   shown ? screen.cursor_y : 0, shown && last - first + 1 >= TALL_CURSOR_ROWS ? 1 : 0);
 }
 
 // Keys already at hand (a link's, a paste's) are typed without showing the
@@ -223,12 +240,13 @@ std::vector<std::uint16_t> page_start_keys() {
   std::free(text);
   std::vector<std::uint16_t> keys;
   std::string error;
-  switch (parse_typed_script(script, keys, error)) {
+  std::size_t character = 0;
+  switch (parse_typed_script(script, keys, error, &character)) {
     case typed_script_fault::malformed:
-      page_notice(("The link's keys were not typed: " + error + ".").c_str());
+      page_refuse_link(error.c_str(), static_cast<int>(character));
       break;
     case typed_script_fault::has_snapshots:
-      page_notice("The link's keys were not typed: a page cannot write snapshots (<snap ...>).");
+      page_refuse_link(text_utf8(text_id::LINK_WITH_SNAPSHOTS).c_str(), 0);
       break;
     case typed_script_fault::none:
       break;

@@ -1,16 +1,20 @@
-// The page's "Save picture": the showing screen as PNG bytes.
+// The page's "Save picture" and "Save as SVG": the showing screen as PNG
+// bytes, the graph as SVG bytes.
 #include "platform/browser/browser_picture.h"
 
 #include <emscripten.h>
 
+#include <new>
 #include <vector>
 
 #include "platform/picture/snapshot_png.h"
+#include "platform/picture/snapshot_svg.h"
 
 namespace {
 
-// The bytes of the last picture, kept for the page to copy out.
+// The bytes of the last picture and the last SVG, kept for the page to copy out.
 std::vector<std::uint8_t> last_picture;
+std::vector<std::uint8_t> last_svg;
 
 }  // namespace
 
@@ -21,3 +25,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* vertolan_picture_png(int sca
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int vertolan_picture_png_size() { return static_cast<int>(last_picture.size()); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* vertolan_picture_svg() {
+  try {
+    last_svg = platform::snapshot_svg();
+  } catch (const std::bad_alloc&) {
+    last_svg.clear();
+  }
+  return last_svg.empty() ? nullptr : last_svg.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int vertolan_picture_svg_size() { return static_cast<int>(last_svg.size()); }

@@ -86,26 +86,36 @@ bool parse_name(std::string_view name, step_sink& sink, std::string& error) {
 }
 
 bool parse_character(std::string_view script, std::size_t& pos, step_sink& sink, std::string& error) {
-  std::size_t at = pos;
   int key = key_of_byte_character(cp437::next_utf8(script, pos));
   if (key == NO_KEY) {
-    error = "character without a code page 437 form at offset " + std::to_string(at);
+    error = "character without a code page 437 form";
     return false;
   }
   sink.key(key);
   return true;
 }
 
-bool parse_steps(std::string_view script, step_sink& sink, std::string& error) {
+// The number, from 1, of the character (UTF-8 code point) at byte offset of script.
+std::size_t character_number(std::string_view script, std::size_t offset) {
+  std::size_t number = 1;
+  for (std::size_t i = 0; i < offset && i < script.size(); ++i)
+    if ((static_cast<unsigned char>(script[i]) & 0xC0) != 0x80) ++number;
+  return number;
+}
+
+// Parses the steps into sink; at a fault, fault_at is the byte offset where
+// the faulty step begins.
+bool parse_steps(std::string_view script, step_sink& sink, std::string& error, std::size_t& fault_at) {
   std::size_t pos = 0;
   while (pos < script.size()) {
+    fault_at = pos;
     if (script[pos] != '<') {
       if (!parse_character(script, pos, sink, error)) return false;
       continue;
     }
     std::size_t close = script.find('>', pos + 1);
     if (close == std::string_view::npos) {
-      error = "unclosed '<' at offset " + std::to_string(pos);
+      error = "unclosed '<'";
       return false;
     }
     if (!parse_name(script.substr(pos + 1, close - pos - 1), sink, error)) return false;
@@ -114,27 +124,38 @@ bool parse_steps(std::string_view script, step_sink& sink, std::string& error) {
   return true;
 }
 
+// As parse_steps, a fault's message ending in its place ("at character N").
+bool parse_steps_placed(std::string_view script, step_sink& sink, std::string& error, std::size_t* fault_character) {
+  std::size_t fault_at = 0;
+  if (parse_steps(script, sink, error, fault_at)) return true;
+  std::size_t number = character_number(script, fault_at);
+  error += " at character " + std::to_string(number);
+  if (fault_character != nullptr) *fault_character = number;
+  return false;
+}
+
 }  // namespace
 
-bool parse_key_script(std::string_view script, key_script& parsed, std::string& error) {
+bool parse_key_script(std::string_view script, key_script& parsed, std::string& error, std::size_t* fault_character) {
   parsed = key_script{};
   if (script.size() > MAX_SCRIPT_BYTES) {
     error = "key script longer than " + std::to_string(MAX_SCRIPT_MIB) + " MiB";
     return false;
   }
   step_sink count;
-  if (!parse_steps(script, count, error)) return false;
+  if (!parse_steps_placed(script, count, error, fault_character)) return false;
   parsed.keys.reserve(count.keys);
   parsed.snapshots.reserve(count.snapshots);
   parsed.paths.reserve(count.path_bytes);
   step_sink store{&parsed};
-  return parse_steps(script, store, error);
+  return parse_steps_placed(script, store, error, fault_character);
 }
 
-typed_script_fault parse_typed_script(std::string_view script, std::vector<std::uint16_t>& keys, std::string& error) {
+typed_script_fault parse_typed_script(std::string_view script, std::vector<std::uint16_t>& keys, std::string& error,
+                                      std::size_t* fault_character) {
   keys.clear();
   key_script parsed;
-  if (!parse_key_script(script, parsed, error)) return typed_script_fault::malformed;
+  if (!parse_key_script(script, parsed, error, fault_character)) return typed_script_fault::malformed;
   if (!parsed.snapshots.empty()) return typed_script_fault::has_snapshots;
   keys = std::move(parsed.keys);
   return typed_script_fault::none;

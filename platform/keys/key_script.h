@@ -35,9 +35,12 @@ struct key_script {
 
 // Parses script into parsed (replacing what it held). Returns false with a
 // one-line reason in error for an unknown name, an unclosed '<', a character
-// without a code page 437 form, a snapshot path of another kind or a script
-// longer than MAX_SCRIPT_BYTES.
-bool parse_key_script(std::string_view script, key_script& parsed, std::string& error);
+// without a code page 437 form, a snapshot path of another kind (each ending
+// in its place, "at character N", N counting the script's characters from 1,
+// also put in *fault_character where given) or a script longer than
+// MAX_SCRIPT_BYTES.
+bool parse_key_script(std::string_view script, key_script& parsed, std::string& error,
+                      std::size_t* fault_character = nullptr);
 
 // What keeps a script from being typed while the user watches (--type, a
 // page's link): nothing, a fault of the script, or snapshots, which have no
@@ -45,8 +48,9 @@ bool parse_key_script(std::string_view script, key_script& parsed, std::string& 
 enum class typed_script_fault { none, malformed, has_snapshots };
 
 // Parses a script to be typed while the user watches into keys (emptied
-// unless the answer is none); for a malformed one, error says why as
-// parse_key_script does.
-typed_script_fault parse_typed_script(std::string_view script, std::vector<std::uint16_t>& keys, std::string& error);
+// unless the answer is none); for a malformed one, error (and
+// *fault_character) say why and where as parse_key_script does.
+typed_script_fault parse_typed_script(std::string_view script, std::vector<std::uint16_t>& keys, std::string& error,
+                                      std::size_t* fault_character = nullptr);
 
 }  // namespace platform

@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 
 constexpr int GLYPH_SIZE = 8;
+constexpr char HEX_DIGITS[] = "0123456789abcdef";
 
 void append_number(std::string& out, long long n) {
   char digits[24];
@@ -26,10 +27,9 @@ void append_number(std::string& out, long long n) {
 }
 
 void append_colour(std::string& out, std::uint8_t colour) {
-  static constexpr char hex[] = "0123456789abcdef";
   const std::uint32_t rgb = ega_palette[colour & 0x0F];
   out += '#';
-  for (int shift = 20; shift >= 0; shift -= 4) out += hex[(rgb >> shift) & 0x0F];
+  for (int shift = 20; shift >= 0; shift -= 4) out += HEX_DIGITS[(rgb >> shift) & 0x0F];
 }
 
 // Text as XML character data: code page 437 shown as UTF-8, markup escaped.
@@ -48,10 +48,9 @@ bool axis_parallel(const drawn_shape& line) { return line.x1 == line.x2 || line.
 // ---------------------------------------------------------------- Glyphs
 
 void append_glyph_id(std::string& out, unsigned char c) {
-  static constexpr char hex[] = "0123456789abcdef";
   out += 'c';
-  out += hex[c >> 4];
-  out += hex[c & 0x0F];
+  out += HEX_DIGITS[c >> 4];
+  out += HEX_DIGITS[c & 0x0F];
 }
 
 bool glyph_is_blank(unsigned char c) {
@@ -87,13 +86,18 @@ void append_glyph_path(std::string& out, unsigned char c) {
   }
 }
 
+// The text that a TEXT shape stands for; null where the texts no longer hold it.
+const graph_text* text_of(const drawn_shape& shape, const std::vector<graph_text>& texts) {
+  return shape.text < texts.size() ? &texts[shape.text] : nullptr;
+}
+
 // Each character that some text draws, defined once.
-void append_glyph_definitions(std::string& out, const drawing_record& record) {
+void append_glyph_definitions(std::string& out, const drawing_record& record, const std::vector<graph_text>& texts) {
   std::array<bool, 256> used{};
   for (const drawn_shape& shape : record.shapes) {
-    if (shape.kind != drawn_kind::TEXT) continue;
-    for (char c : std::string_view(record.characters).substr(shape.text_start, shape.text_size))
-      used[static_cast<unsigned char>(c)] = true;
+    const graph_text* text = shape.kind == drawn_kind::TEXT ? text_of(shape, texts) : nullptr;
+    if (text == nullptr) continue;
+    for (char c : text->text) used[static_cast<unsigned char>(c)] = true;
   }
   out += "<defs>\n";
   for (int c = 0; c < 256; ++c) {
@@ -136,7 +140,8 @@ void append_group_start(std::string& out, look kind, std::uint8_t colour) {
 // a colour drawn over itself changes nothing; between runs it is kept.
 class shape_writer {
  public:
-  shape_writer(std::string& out, const drawing_record& record) : out_(out), record_(record) {}
+  shape_writer(std::string& out, const drawing_record& record, const std::vector<graph_text>& texts)
+      : out_(out), record_(record), texts_(texts) {}
 
   void write_all() {
     const std::vector<drawn_shape>& shapes = record_.shapes;
@@ -220,14 +225,15 @@ class shape_writer {
     out += "\" width=\"1\" height=\"1\"/>\n";
   }
 
-  void write_text(const drawn_shape& text) {
+  void write_text(const drawn_shape& shape) {
+    const graph_text* text = text_of(shape, texts_);
+    if (text == nullptr) return;
     std::string& out = group(FILLED);
-    const std::string_view characters = std::string_view(record_.characters).substr(text.text_start, text.text_size);
     out += "<g aria-label=\"";
-    append_escaped(out, characters);
+    append_escaped(out, text->text);
     out += "\">";
-    long long left = text.x1;
-    for (char c : characters) {
+    long long left = text->left;
+    for (char c : text->text) {
       const auto code = static_cast<unsigned char>(c);
       if (!glyph_is_blank(code)) {
         out += "<use xlink:href=\"#";
@@ -235,7 +241,7 @@ class shape_writer {
         out += "\" x=\"";
         append_number(out, left);
         out += "\" y=\"";
-        append_number(out, text.y1);
+        append_number(out, text->top);
         out += "\"/>";
       }
       left += GLYPH_SIZE;
@@ -263,6 +269,7 @@ class shape_writer {
 
   std::string& out_;
   const drawing_record& record_;
+  const std::vector<graph_text>& texts_;
   std::uint8_t colour_ = 0;            // of the present run
   std::array<std::string, LOOKS> groups_;  // its shapes, by look
   std::array<look, LOOKS> order_{};    // its looks in the order first used
@@ -285,10 +292,11 @@ void append_header(std::string& out, int width, int height) {
 
 }  // namespace
 
-std::string graph_svg(const drawing_record& record, int width, int height) {
+std::string graph_svg(const framebuffer_state& frame, const drawing_record& record) {
+  const int width = frame.width, height = frame.height;
   std::string out;
   append_header(out, width, height);
-  append_glyph_definitions(out, record);
+  append_glyph_definitions(out, record, frame.texts);
   out += "<rect width=\"";
   append_number(out, width);
   out += "\" height=\"";
@@ -296,7 +304,7 @@ std::string graph_svg(const drawing_record& record, int width, int height) {
   out += "\" fill=\"";
   append_colour(out, 0);
   out += "\"/>\n";
-  shape_writer(out, record).write_all();
+  shape_writer(out, record, frame.texts).write_all();
   out += "</svg>\n";
   return out;
 }
@@ -306,7 +314,7 @@ std::vector<std::uint8_t> snapshot_svg() {
   if (!frame.graphics_showing) return {};
   const drawing_record& record = drawing_since_clear();
   if (!record.complete) throw std::bad_alloc();
-  const std::string svg = graph_svg(record, frame.width, frame.height);
+  const std::string svg = graph_svg(frame, record);
   return {svg.begin(), svg.end()};
 }
 

@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "platform/drawing_record.h"
+#include "platform/screen_state.h"
 
 namespace platform {
 
-// The SVG document of the shapes in record on a black screen of width x
-// height pixels, the same bytes for the same record; std::bad_alloc when no
-// memory is left.
-std::string graph_svg(const drawing_record& record, int width, int height);
+// The SVG document of the shapes in record on a black screen of frame's
+// size, its texts those of frame; the same bytes for the same record and
+// texts; std::bad_alloc when no memory is left.
+std::string graph_svg(const framebuffer_state& frame, const drawing_record& record);
 
 // The SVG file bytes of the graphics screen as drawn since it was last
 // cleared. Empty while the text screen shows (it has no vector form);

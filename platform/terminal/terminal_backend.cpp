@@ -136,10 +136,10 @@ class terminal_backend final : public backend {
     pixels_asked_ = size_.pixel_width <= 0 || size_.pixel_height <= 0;
     if (pixels_asked_) ask(PIXEL_QUERIES);
     bool grown_size = size_.rows == SCREEN_ROWS && size_.columns == grown_columns_;
+    bool asked_size = size_.rows == SCREEN_ROWS - 1 && size_.columns == grown_columns_;
     if (growth_ == growth::asked && grown_size) {
       growth_ = growth::grown;  // ours: the user's size comes back at the end
-      note_size_to_give_back(SCREEN_ROWS - 1, grown_columns_);
-    } else if (growth_ == growth::grown && !grown_size) {
+    } else if (growth_ != growth::none && !grown_size && !asked_size) {
       growth_ = growth::none;  // the user chose another size since: it stays
       note_size_to_give_back(0, 0);
     }
@@ -152,6 +152,10 @@ class terminal_backend final : public backend {
     if (size_.rows != SCREEN_ROWS - 1 || size_.columns < SMALLEST_COLUMNS) return;
     grown_columns_ = size_.columns;
     growth_ = growth::asked;
+    // Noted now, not when the new row is seen: a terminal may answer before
+    // its window has grown, and the program may end before the change
+    // reaches it. Asking a terminal of that size for it again changes nothing.
+    note_size_to_give_back(SCREEN_ROWS - 1, grown_columns_);
     write_to_terminal("\x1b[8;" + std::to_string(SCREEN_ROWS) + ';' + std::to_string(grown_columns_) + 't');
     ask(SIZE_QUERIES);
   }

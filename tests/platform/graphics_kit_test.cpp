@@ -448,19 +448,19 @@ TEST_F(GraphicsKit, SetgraphmodeResetsColourPositionAndJustification) {
 // The record of what was drawn
 // ---------------------------------------------------------------------------
 
-// Draws the record's shapes again, each as it was recorded, onto a cleared
-// screen; the record must be read before, since drawing records anew.
-void replay(const platform::drawing_record& record) {
-  const std::vector<platform::drawn_shape> shapes = record.shapes;
-  const std::string characters = record.characters;
+// Draws the shapes again, each as it was recorded with the texts it names,
+// onto a cleared screen (which clears the kit's own record and texts).
+void replay(const std::vector<platform::drawn_shape>& shapes, const std::vector<platform::graph_text>& texts) {
   bgi::cleardevice();
   bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
   for (const platform::drawn_shape& s : shapes) {
     bgi::setcolor(s.colour);
     if (s.kind == platform::drawn_kind::LINE) bgi::line(s.x1, s.y1, s.x2, s.y2);
     if (s.kind == platform::drawn_kind::PIXEL) bgi::putpixel(s.x1, s.y1, s.colour);
-    if (s.kind == platform::drawn_kind::TEXT)
-      bgi::outtextxy(s.x1, s.y1, characters.substr(s.text_start, s.text_size).c_str());
+    if (s.kind == platform::drawn_kind::TEXT) {
+      const platform::graph_text& t = texts.at(s.text);
+      bgi::outtextxy(t.left, t.top, t.text.c_str());
+    }
   }
 }
 
@@ -470,7 +470,7 @@ void replay(const platform::drawing_record& record) {
 TEST_F(GraphicsKit, TheRecordDrawnAgainGivesTheSamePicture) {
   std::mt19937 random(20270103);
   std::uniform_int_distribution<int> x(-200, 840), y(-200, 680), colour(1, 15), kind(0, 3), justify(0, 2);
-  const char* texts[] = {"-1.5", "0.001", "ab&<", "12345678901234567890"};
+  const char* labels[] = {"-1.5", "0.001", "ab&<", "12345678901234567890"};
   for (int round = 0; round < 40; ++round) {
     bgi::cleardevice();
     for (int k = 0; k < 60; ++k) {
@@ -481,17 +481,17 @@ TEST_F(GraphicsKit, TheRecordDrawnAgainGivesTheSamePicture) {
         case 2: bgi::putpixel(x(random), y(random), colour(random)); break;
         default:
           bgi::settextjustify(justify(random), justify(random));
-          bgi::outtextxy(x(random), y(random), texts[k % 4]);
+          bgi::outtextxy(x(random), y(random), labels[k % 4]);
       }
     }
     const std::vector<std::uint8_t> drawn = platform::framebuffer().pixels;
     const platform::drawing_record record = platform::drawing_since_clear();
+    const std::vector<platform::graph_text> texts = platform::framebuffer().texts;
     ASSERT_TRUE(record.complete);
-    replay(record);
+    replay(record.shapes, texts);
     ASSERT_TRUE(test_host::framebuffer_is(drawn, "replayed record " + std::to_string(round)));
     for (std::size_t i = 0; i < record.shapes.size(); ++i) {
-      platform::drawing_record one{{record.shapes[i]}, record.characters, true};
-      replay(one);
+      replay({record.shapes[i]}, texts);
       const std::vector<std::uint8_t>& pixels = platform::framebuffer().pixels;
       ASSERT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p != 0; }))
           << "shape " << i << " of round " << round << " lights nothing";
@@ -518,9 +518,11 @@ TEST_F(GraphicsKit, TheRecordHoldsTheCallsAsGivenAndOnlyTheDrawnCharacters) {
             std::vector<int>({50, 60, -5000, -6000}));
   const platform::drawn_shape& text = record.shapes[2];
   EXPECT_EQ(text.kind, platform::drawn_kind::TEXT);
-  EXPECT_EQ(record.characters.substr(text.text_start, text.text_size), "45");
-  EXPECT_EQ(text.x1, 5);  // the cell of "4": 20 - 48 + 1 + 4 * 8
-  EXPECT_EQ(text.y1, 100);
+  ASSERT_LT(text.text, platform::framebuffer().texts.size());
+  const platform::graph_text& drawn = platform::framebuffer().texts[text.text];
+  EXPECT_EQ(drawn.text, "45");
+  EXPECT_EQ(drawn.left, 5);  // the cell of "4": 20 - 48 + 1 + 4 * 8
+  EXPECT_EQ(drawn.top, 100);
 }
 
 TEST_F(GraphicsKit, ClearingAndEnteringGraphicsEmptyTheRecord) {
@@ -533,7 +535,6 @@ TEST_F(GraphicsKit, ClearingAndEnteringGraphicsEmptyTheRecord) {
   bgi::restorecrtmode();
   bgi::setgraphmode(mode);
   EXPECT_TRUE(platform::drawing_since_clear().shapes.empty());
-  EXPECT_TRUE(platform::drawing_since_clear().characters.empty());
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ done <<EOF
 --sound --keys P|--keys runs without a display: it excludes --sound
 --terminal --sound|--sound plays in the window: it excludes --terminal
 --type '<snap $work/t.png>'|bad key script: snapshots are for --keys, not --type
---type '<Nope>'|bad key script: unknown key name <Nope>
+--type '<Nope>'|bad key script: unknown key name <Nope> at character 1
 --type-file $work/missing.keys|cannot read key file $work/missing.keys: No such file or directory
 EOF
 

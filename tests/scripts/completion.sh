@@ -2,7 +2,7 @@
 # The bash completion (packaging/vertolan.bash-completion) as bash-completion
 # runs it: every option of --help completes from its first letters, the
 # values offered are those the program takes, file options complete files.
-# Then once in an interactive bash in tmux: `vertolan --k<Tab>`.
+# Then in an interactive bash in tmux: `vertolan --l<Tab>` and `s<Tab>`.
 set -u
 vertolan=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -76,8 +76,8 @@ mkdir "$work/keys" && touch "$work/keys/plot.keys" "$work/keys/other"
   fail "--type-file= completes no file: $(offered "vertolan --type-file=$work/keys/o")"
 [ -z "$(offered 'vertolan --keys ')" ] || fail "--keys<Space><Tab> offers $(offered 'vertolan --keys ')"
 
-# In an interactive bash, as a user has it: Tab after --k completes --keys,
-# the part that --keys= and --keys-file= share.
+# In an interactive bash, as a user has it: Tab after --l completes --lang=,
+# with no space after it, and a second Tab the languages.
 cat >"$work/bashrc" <<EOF
 PS1='$ '
 source /usr/share/bash-completion/bash_completion
@@ -89,14 +89,24 @@ for _ in $(seq 50); do
   tmux -L "$session" capture-pane -p | grep -q '^\$ *$' && break
   sleep 0.1
 done
-tmux -L "$session" send-keys 'vertolan --k' Tab
-line=""
-for _ in $(seq 50); do
-  line=$(tmux -L "$session" capture-pane -p | grep '^\$ vertolan' | tail -1)
-  [ "$line" = '$ vertolan --keys' ] && break
-  sleep 0.1
-done
-[ "$line" = '$ vertolan --keys' ] || fail "in bash, vertolan --k<Tab> gives '$line'"
+# The last line of the pane that starts with the prompt and vertolan, once it
+# is the one expected (or after 5 s).
+typed_line() {
+  local line=""
+  for _ in $(seq 50); do
+    line=$(tmux -L "$session" capture-pane -p | grep '^\$ vertolan' | tail -1)
+    [ "$line" = "$1" ] && break
+    sleep 0.1
+  done
+  printf '%s' "$line"
+}
+tmux -L "$session" send-keys 'vertolan --l' Tab
+line=$(typed_line '$ vertolan --lang=')
+[ "$line" = '$ vertolan --lang=' ] || fail "in bash, vertolan --l<Tab> gives '$line'"
+# (the pane shows no trailing space: the next word shows it)
+tmux -L "$session" send-keys 's' Tab '--'
+line=$(typed_line '$ vertolan --lang=sv --')
+[ "$line" = '$ vertolan --lang=sv --' ] || fail "in bash, vertolan --lang=s<Tab>-- gives '$line'"
 
 [ "$failures" = 0 ] && echo "completion: all passed"
 exit $((failures > 0))

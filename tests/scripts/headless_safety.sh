@@ -44,12 +44,13 @@ fi
 ln -s /dev/stdout "$work/out.txt"
 ln -s /dev/stdout "$work/out.cells"
 ln -s /dev/stdout "$work/out.png"
+ln -s /dev/stdout "$work/out.svg"
 # Standard output a pipe whose reading end is closed before the program
 # starts (perl-base is part of every Debian system).
 with_reader_gone() {
   perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV or die' "$@"
 }
-for kind in txt cells png; do
+for kind in txt cells png svg; do
   with_reader_gone "$vertolan" --keys "N<snap $work/out.$kind><Esc>P" 2>"$work/err"
   rc=$?
   [ "$rc" = 4 ] || fail "closed pipe, .$kind: exit $rc, expected 4"

@@ -52,6 +52,9 @@ err=$("$vertolan" --terminal </dev/null 2>&1 >/dev/null)
 [ "$err" = "vertolan: standard input is not a terminal (use --keys to run without one)" ] ||
   fail "without a terminal in Finnish: '$err'"
 no_window="vertolan: den här versionen byggdes utan fönster (SDL2 saknades)"
+# What SDL's libraries keep to the end under the sanitizers' leak check is
+# theirs (the list names libraries, none of ours), as in the window's test.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/../platform/window/lsan.supp:print_suppressions=0"
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$vertolan" --lang sv --window 2>&1 >/dev/null)
 [ "$err" = "vertolan: kan inte öppna något fönster: ingen skärm (varken DISPLAY eller WAYLAND_DISPLAY är satt)" ] ||
   [ "$err" = "$no_window" ] || fail "--lang sv --window without a display: '$err'"

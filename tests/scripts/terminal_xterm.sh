@@ -33,16 +33,8 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display number itself and writes it to the descriptor.
-Xvfb -displayfd 3 -screen 0 2400x1600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -1 "$work/display")"
+source "$(dirname "$(realpath "$0")")/../support/xvfb.sh"
+start_xvfb
 
 # The shell in the xterm: notes its window, its own process, its terminal,
 # the size in cells before the program, and the program's status; then it
@@ -67,8 +59,10 @@ children_of() {
   done
 }
 
+# The waits below are long (tens of seconds) because a loaded machine can
+# take that long to start an xterm; a healthy run ends each in a moment.
 wait_for_file() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ -s "$1" ] && return 0
     sleep 0.1
   done
@@ -85,7 +79,7 @@ lit_pixels() {
 # has drawn); the count.
 wait_for_picture() {
   local lit=0
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     lit=$(lit_pixels "$1" "$2")
     (( lit >= $3 )) && break
     sleep 0.1
@@ -116,7 +110,7 @@ run() {
 # Waits until the run's terminal has the size $1 ("rows columns"); its size.
 wait_for_size() {
   local size=""
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     size=$(size_now)
     [ "$size" = "$1" ] && break
     sleep 0.1

@@ -5,10 +5,10 @@
 // in flat sessions, and offers the few page operations the page tests use.
 // Plain Node (18 and later), no packages.
 import { spawn } from "node:child_process";
+import { closeBrowser, killBrowser } from "./browser_process.mjs";
 
 const COMMAND_TIMEOUT = 60000;     // a command the browser leaves unanswered this long has failed
 const NAVIGATION_TIMEOUT = 30000;  // a page not loaded in this time has failed to load
-const CLOSE_TIMEOUT = 5000;        // a browser still running this long after Browser.close is killed
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -132,20 +132,13 @@ class Browser {
   }
 
   async close() {
-    this.connection.send("Browser.close").catch(() => {});  // the pipe may close before the reply
-    const closed = await Promise.race([this.exited.then(() => true), sleep(CLOSE_TIMEOUT).then(() => false)]);
-    if (!closed) this.kill();
-    await this.exited;
+    // The pipe may close before the reply.
+    await closeBrowser(this.child, this.exited, () => this.connection.send("Browser.close"));
     process.removeListener("exit", this.killAtExit);
   }
 
   kill() {
-    if (this.child.exitCode !== null || this.child.signalCode !== null) return;
-    try {
-      process.kill(-this.child.pid, "SIGKILL");
-    } catch {
-      this.child.kill("SIGKILL");
-    }
+    killBrowser(this.child);
   }
 }
 

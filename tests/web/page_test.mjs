@@ -7,12 +7,13 @@
 // (node's own test runner: the pattern picks some of the cases)
 import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { after, afterEach, before, test } from "node:test";
 import { parseArgs } from "node:util";
 import { launch } from "./cdp.mjs";
+import { SEVEN, canvasReadout, differences, expectClear, expectSame, holdableBlink, keyTokens, pageBoxes, snapshots,
+         startServer } from "./page_support.mjs";
 import { decodePng } from "./png.mjs";
 
 const { values: options } = parseArgs({
@@ -24,26 +25,11 @@ const pageDir = path.resolve(options.page);
 const vertolan = path.resolve(options.vertolan);
 const chromium = options.chromium ?? "/usr/bin/chromium";
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "vertolan-page-"));
+const { snapshotFile, snapshot } = snapshots(vertolan, work);
 
 // ---------------------------------------------------------------------------
-// The static server, on a free port of 127.0.0.1
+// The README's server
 // ---------------------------------------------------------------------------
-
-const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
-
-function startServer() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/$/, "/index.html");
-    const file = path.join(pageDir, path.normalize(name));
-    if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream" });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 // The README's one-line server, on a free port: resolves to the child and its
 // address once it serves.
@@ -82,45 +68,28 @@ const NAMED = {
 };
 
 function keyEvents(script) {
-  const events = [];
-  for (let i = 0; i < script.length;) {
-    if (script[i] === "<") {
-      const close = script.indexOf(">", i);
-      const name = script.slice(i + 1, close);
-      const ctrl = /^C-([a-z])$/.exec(name);
-      if (ctrl) {
-        const letter = ctrl[1].toUpperCase();
-        events.push({ key: ctrl[1], code: `Key${letter}`, windowsVirtualKeyCode: letter.charCodeAt(0), modifiers: 2 });
-      }
-      else if (NAMED[name]) events.push(NAMED[name]);
-      else throw new Error(`no key event for <${name}>`);
-      i = close + 1;
-    } else {
-      const c = String.fromCodePoint(script.codePointAt(i));
-      events.push({ key: c, text: c });
-      i += c.length;
+  return keyTokens(script).map(({ name, text }) => {
+    if (text !== undefined) return { key: text, text };
+    const ctrl = /^C-([a-z])$/.exec(name);
+    if (ctrl) {
+      const letter = ctrl[1].toUpperCase();
+      return { key: ctrl[1], code: `Key${letter}`, windowsVirtualKeyCode: letter.charCodeAt(0), modifiers: 2 };
     }
-  }
-  return events;
+    if (NAMED[name]) return NAMED[name];
+    throw new Error(`no key event for <${name}>`);
+  });
 }
 
-// The bytes of the native program's .png snapshot of the screen after script.
-function snapshotFile(script, options = []) {
-  const file = path.join(work, `snap-${fs.readdirSync(work).length}.png`);
-  // A long script goes through a file: an argument is bounded.
-  const keys = `${file}.keys`;
-  fs.writeFileSync(keys, `${script}<snap ${file}>`);
+// The samples of the native program's .wav snapshot after script.
+function soundOf(script) {
+  const file = path.join(work, `sound-${fs.readdirSync(work).length}.wav`);
   try {
-    execFileSync(vertolan, [...options, "--keys-file", keys], { stdio: ["ignore", "ignore", "pipe"] });
+    execFileSync(vertolan, ["--keys", `${script}<snap ${file}>`], { stdio: ["ignore", "ignore", "pipe"] });
   } catch (error) {
     if (error.status !== 3) throw error;  // 3: the script was used up, as meant
   }
-  return fs.readFileSync(file);
-}
-
-// The native program's snapshot of the screen after script, as RGBA.
-function snapshot(script) {
-  return decodePng(snapshotFile(script));
+  const bytes = fs.readFileSync(file);
+  return Array.from({ length: (bytes.length - 44) / 2 }, (_, i) => bytes.readInt16LE(44 + 2 * i));
 }
 
 // ---------------------------------------------------------------------------
@@ -130,38 +99,15 @@ function snapshot(script) {
 let browser, server, base;
 const firstShown = [];  // of every page opened, in ms after its navigation began
 
-// Run in every document before the page's own scripts: the blink's timers
-// (setInterval: the page starts each with the lit phase, and each tick turns
-// the phase) can be held at one phase, window.testBlink.hold(lit), or let go
-// again, hold(null).
-function holdableBlink() {
-  const setRepeating = window.setInterval.bind(window), clearRepeating = window.clearInterval.bind(window);
-  const timers = new Map();  // id -> { tick, ticks }
-  let held = null;
-  window.setInterval = (fn, ms, ...args) => {
-    const timer = { tick: () => fn(...args), ticks: 0 };
-    const id = setRepeating(() => {
-      if (held !== null) return;
-      timer.ticks += 1;
-      timer.tick();
-    }, ms);
-    timers.set(id, timer);
-    return id;
-  };
-  window.clearInterval = (id) => {
-    timers.delete(id);
-    clearRepeating(id);
-  };
-  window.testBlink = {
-    hold(lit) {
-      held = lit;
-      if (lit === null) return;
-      for (const timer of timers.values())
-        if ((timer.ticks % 2 === 0) !== lit) {
-          timer.ticks += 1;
-          timer.tick();
-        }
-    },
+// Run in every document before the page's own scripts: each buffer that Web
+// Audio is asked to play, kept as the 16-bit samples it holds.
+function recordedSound() {
+  window.testSound = { played: [] };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    const samples = Array.from(this.buffer.getChannelData(0), (v) => Math.round(v * 32768));
+    window.testSound.played.push({ rate: this.buffer.sampleRate, samples });
+    return start.apply(this, args);
   };
 }
 
@@ -203,14 +149,7 @@ async function type(page, script) {
 
 // The canvas in one blink phase (lit: cursor and blinking characters shown).
 async function canvasPixels(page, lit = false, selector = "#screen") {
-  const { width, height, data } = await page.evaluate((phase, which) => {
-    testBlink.hold(phase);
-    const canvas = document.querySelector(which);
-    const bytes = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = "";
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return { width: canvas.width, height: canvas.height, data: btoa(text) };
-  }, lit, selector);
+  const { width, height, data } = await page.evaluate(canvasReadout, lit, selector);
   return { width, height, rgba: Buffer.from(data, "base64") };
 }
 
@@ -225,22 +164,6 @@ async function drawnPixels(page) {
     return { width: canvas.width, height: canvas.height, data: btoa(text) };
   });
   return { width, height, rgba: Buffer.from(data, "base64") };
-}
-
-// The pixels at which two pictures differ, as [x, y].
-function differences(got, want) {
-  if (got.width !== want.width || got.height !== want.height)
-    throw new Error(`canvas ${got.width} x ${got.height}, snapshot ${want.width} x ${want.height}`);
-  const at = [];
-  for (let i = 0; i < got.rgba.length; i += 4)
-    if (got.rgba.readUInt32BE(i) !== want.rgba.readUInt32BE(i)) at.push([(i / 4) % got.width, Math.floor(i / 4 / got.width)]);
-  return at;
-}
-
-function expectSame(got, want, what) {
-  const at = differences(got, want);
-  if (at.length > 0)
-    throw new Error(`${what}: ${at.length} pixels differ, first at ${at.slice(0, 5).map((p) => `(${p})`).join(" ")}`);
 }
 
 // The lit phase differs from the snapshot only by the cursor: whole 8-pixel
@@ -261,11 +184,12 @@ function expectCursor(lit, snap, column, row, first, last) {
 // Cases
 // ---------------------------------------------------------------------------
 
-// The key script of the page's address (its #keys= link), decoded.
+// The key script of the page's address (its #keys= link, or the keys after
+// its language: #lang=sv&keys=), decoded.
 async function addressScript(page) {
   const href = await page.evaluate(() => location.href);
-  const at = href.indexOf("#keys=");
-  return at < 0 ? "" : decodeURIComponent(href.slice(at + 6));
+  const found = /[#&]keys=/.exec(href);
+  return found === null ? "" : decodeURIComponent(href.slice(found.index + 6));
 }
 
 // The names and values of the accessibility tree's nodes under the node
@@ -279,7 +203,56 @@ async function accessibleTexts(page) {
   return { all: nodes.map((n) => n.name?.value ?? "").join("\n"), live: live ? textUnder(live) : null };
 }
 
+// Papers printed on, in inches; the margins are chromium's default 0.4.
+const PAPERS = [{ name: "A4", paperWidth: 8.27, paperHeight: 11.69 },
+                { name: "Letter", paperWidth: 8.5, paperHeight: 11 },
+                { name: "Letter landscape", paperWidth: 8.5, paperHeight: 11, landscape: true }];
+const MARGIN = 0.4;
+const SHEET_DPI = 50;
+
+// The page printed to PDF on paper, read back with poppler: its number of
+// pages, its text (white space as single spaces) and the box of the
+// picture's black on the first page, against the printable width, in pixels
+// at SHEET_DPI.
+async function printedSheet(page, paper) {
+  const { data } = await page.send("Page.printToPDF", { paperWidth: paper.paperWidth, paperHeight: paper.paperHeight,
+    landscape: paper.landscape === true, marginLeft: MARGIN, marginRight: MARGIN, marginTop: MARGIN, marginBottom: MARGIN });
+  const pdf = path.join(work, "sheet.pdf");
+  fs.writeFileSync(pdf, Buffer.from(data, "base64"));
+  const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync("pdfinfo", [pdf], { encoding: "utf8" }))[1]);
+  const text = execFileSync("pdftotext", [pdf, "-"], { encoding: "utf8" }).replace(/\s+/g, " ");
+  execFileSync("pdftoppm", ["-r", String(SHEET_DPI), "-png", "-singlefile", "-f", "1", pdf, path.join(work, "sheet")]);
+  const image = decodePng(fs.readFileSync(path.join(work, "sheet.png")));
+  const paperWidth = paper.landscape ? paper.paperHeight : paper.paperWidth;
+  return { pages, text, picture: blackBox(image), printableWidth: (paperWidth - 2 * MARGIN) * SHEET_DPI };
+}
+
+// The box of the rows that are mostly black (the screen's picture on white
+// paper), as width x height in pixels.
+function blackBox({ width, height, rgba }) {
+  let left = width, right = -1, top = height, bottom = -1;
+  for (let y = 0; y < height; ++y) {
+    let dark = 0, first = -1, last = -1;
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * 4;
+      if (rgba[i] + rgba[i + 1] + rgba[i + 2] < 96) {
+        dark += 1;
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (dark < width / 4) continue;
+    left = Math.min(left, first);
+    right = Math.max(right, last);
+    top = Math.min(top, y);
+    bottom = Math.max(bottom, y);
+  }
+  return { width: right - left + 1, height: bottom - top + 1 };
+}
+
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+// The page in English, for the cases that read its notes and labels as words.
+const ENGLISH = "#lang=en";
 
 // A page in a device of metrics (width, height, deviceScaleFactor, mobile;
 // a mobile one with a touch screen).
@@ -312,43 +285,11 @@ const SIZES = [{ width: 667, height: 375, deviceScaleFactor: 2, mobile: true },
                { width: 600, height: 800, deviceScaleFactor: 1, mobile: false },
                { width: 360, height: 560, deviceScaleFactor: 1.5, mobile: false }];
 
-// The boxes (CSS px) of the picture's frame and canvas, the viewport, and
-// every control and text of the panel that shows, as much of it as the
-// panel's scrolling leaves in view.
-function pageBoxes(page) {
-  return page.evaluate(() => {
-    const box = (e) => e.getBoundingClientRect().toJSON();
-    const panel = document.getElementById("panel"), clip = box(panel);
-    const parts = [...panel.querySelectorAll("*")].filter((e) => e.getClientRects().length > 0 && e.closest("[hidden]") === null)
-      .map((e) => ({ name: e.id || e.tagName + " " + e.textContent.trim().slice(0, 20), ...box(e) }))
-      .map((b) => ({ ...b, left: Math.max(b.left, clip.left), right: Math.min(b.right, clip.right),
-                     top: Math.max(b.top, clip.top), bottom: Math.min(b.bottom, clip.bottom) }))
-      .filter((b) => b.right > b.left && b.bottom > b.top);
-    return { frame: box(document.getElementById("frame")), canvas: box(document.getElementById("screen")),
-             view: { width: window.innerWidth, height: window.innerHeight }, parts: [{ name: "panel", ...clip }, ...parts] };
-  });
-}
-
-// The whole picture in the viewport, and no part of the panel over it.
-function expectClear(boxes, where) {
-  const { frame, canvas, view, parts } = boxes;
-  const inside = (b, outer) => b.left >= outer.left - 0.01 && b.top >= outer.top - 0.01 &&
-    b.right <= outer.right + 0.01 && b.bottom <= outer.bottom + 0.01;
-  if (!inside(frame, { left: 0, top: 0, right: view.width, bottom: view.height }))
-    throw new Error(`${where}: the picture ${JSON.stringify(frame)} is not all in the ${view.width} x ${view.height} view`);
-  if (!inside(canvas, frame)) throw new Error(`${where}: the canvas ${JSON.stringify(canvas)} leaves the frame`);
-  const tolerance = 0.01;  // of the layout's rounding to 1/64 px
-  const over = parts.filter((b) => b.left < frame.right - tolerance && b.right > frame.left + tolerance &&
-                                  b.top < frame.bottom - tolerance && b.bottom > frame.top + tolerance);
-  if (over.length > 0)
-    throw new Error(`${where}: over the picture ${JSON.stringify(frame)}: ${over.slice(0, 3).map((b) => `${b.name} ${JSON.stringify(b)}`).join("; ")}`);
-}
-
 async function noteOf(page) {
   return page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
 }
 
-const SEVEN = "1sin(x)<Enter>23*cos(x)<Enter>3x^2/4-3<Enter>4x/2<Enter>5e^(x/4)-2<Enter>62*sin(2*x)<Enter>74/x<Enter>";
+
 
 // Each case opens the page afresh, types keys and compares the canvas with the
 // native program's snapshot of the same keys.
@@ -385,6 +326,31 @@ const cases = {
     await page.tap(centre.x, centre.y);
     await waitForProgram(page);
     expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N<Esc>"), "main screen after a tap on the graph");
+  },
+  "a word being composed shows at the cursor; the key bar commits it before its key": async () => {
+    const page = await openDevice(PHONE);
+    const centre = await page.centreOf("#screen");
+    await page.tap(centre.x, centre.y);
+    await page.send("Input.insertText", { text: "12*" });
+    await waitForProgram(page);
+    await page.send("Input.imeSetComposition", { text: "x", selectionStart: 1, selectionEnd: 1 });
+    const shown = await page.evaluate(() => {
+      const view = document.getElementById("composing"), box = view.getBoundingClientRect();
+      const canvas = document.getElementById("screen").getBoundingClientRect();
+      return { text: view.textContent, showing: getComputedStyle(view).display !== "none",
+               column: Math.round((box.left - canvas.left) / (canvas.width / 80)) + 1,
+               row: Math.round((box.top - canvas.top) / (canvas.height / 25)) + 1 };
+    });
+    // Slot 1's text begins at column 12 of row 6: "2*" fills 12 and 13, the cursor is at 14.
+    if (!shown.showing || shown.text !== "x" || shown.column !== 14 || shown.row !== 6)
+      throw new Error(`the composition shows as ${JSON.stringify(shown)}`);
+    expectSame(await canvasPixels(page), snapshot("12*"), "nothing typed while composing");
+    const enter = await page.centreOf('#keybar [data-key="Enter"]');
+    await page.tap(enter.x, enter.y);
+    await waitForProgram(page);
+    await type(page, "N");
+    expectSame(await canvasPixels(page), snapshot("12*x<Enter>N"), "the graph of 2*x, its x committed before Enter");
+    if (await page.$eval("#composing", (v) => getComputedStyle(v).display !== "none")) throw new Error("the composition still shows");
   },
   "the picture's size in device pixels, the page never wider than the window": async () => {
     // [width, height, devicePixelRatio, mobile, picture width x height in device pixels]: a whole
@@ -471,7 +437,7 @@ const cases = {
     }
   },
   "the key bar folds away and gives the picture its room": async () => {
-    const page = await openDevice({ width: 390, height: 600, deviceScaleFactor: 3, mobile: true });
+    const page = await openDevice({ width: 390, height: 600, deviceScaleFactor: 3, mobile: true }, ENGLISH);
     const keysShown = () => page.evaluate(() => [...document.querySelectorAll("#keybar button")]
       .filter((b) => b.getClientRects().length > 0).length);
     const unfolded = await keysShown();
@@ -484,6 +450,20 @@ const cases = {
     await page.click("#keys-fold");
     if ((await keysShown()) !== 15) throw new Error("the key bar did not unfold");
     if ((await page.evaluate(() => document.activeElement.id)) !== "typing") throw new Error("the fold kept the focus");
+  },
+  "the guide, unfolded on a landscape phone, scrolls within the viewport": async () => {
+    const page = await openDevice({ width: 667, height: 375, deviceScaleFactor: 2, mobile: true });
+    await page.click("#guide > summary");
+    const seen = await page.evaluate(() => {
+      const panel = document.getElementById("panel"), last = document.querySelector("#guide-editing > p");
+      panel.scrollTop = panel.scrollHeight;
+      const box = last.getBoundingClientRect(), room = panel.getBoundingClientRect();
+      return { open: document.getElementById("guide").open, scrolls: panel.scrollHeight > panel.clientHeight,
+               bottom: box.bottom, roomBottom: room.bottom, view: window.innerHeight };
+    });
+    if (!seen.open || !seen.scrolls || seen.bottom > seen.roomBottom + 0.5 || seen.roomBottom > seen.view + 0.01)
+      throw new Error(`the guide: ${JSON.stringify(seen)}`);
+    expectClear(await pageBoxes(page), "the guide unfolded and scrolled");
   },
   "a soft keyboard's smaller viewport keeps the whole picture in view": async () => {
     const page = await openDevice({ width: 667, height: 375, deviceScaleFactor: 2, mobile: true });
@@ -515,7 +495,7 @@ const cases = {
     if ((await phone.evaluate(() => document.activeElement.id)) !== "typing") throw new Error("a tap beside the controls kept the keys");
   },
   "a paste types its text as keys, within bounds, with a note of what was left out": async () => {
-    const page = await openPage();
+    const page = await openPage(ENGLISH);
     const paste = (text) => page.evaluate((t) => {
       const data = new DataTransfer();
       data.setData("text/plain", t);
@@ -526,7 +506,7 @@ const cases = {
     await waitForProgram(page);
     if ((await noteOf(page)) !== "") throw new Error(`a plain paste gave the note '${await noteOf(page)}'`);
     await type(page, "N");
-    expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N"), "graph of the pasted formula");
+    expectSame(await canvasPixels(page), snapshot("1sin(x)<Enter>N", "en"), "graph of the pasted formula");
     // Ctrl-V: the browser's own paste of the clipboard; Shift-Insert stays the PC's Insert.
     await browser.connection.send("Browser.grantPermissions",
       { origin: base, permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
@@ -539,18 +519,18 @@ const cases = {
     await page.dispatchKey("rawKeyDown", { ...NAMED.Ins, modifiers: 8, commands: ["paste"] });
     await type(page, "2*<Enter>");
     const typed = "1sin(x)<Enter>N<Esc>3x^2<Home><Ins>2*<Enter>";
-    expectSame(await canvasPixels(page), snapshot(typed), "after Ctrl-V and Shift-Insert");
+    expectSame(await canvasPixels(page), snapshot(typed, "en"), "after Ctrl-V and Shift-Insert");
     await type(page, "2");
     await paste(`x\u0007\u20ac+1\r\n${"y".repeat(5000)}`);
     await waitForProgram(page);
     const note = await noteOf(page);
     if (!/Pasted 4094 of 5006 characters/.test(note) || !/4096/.test(note)) throw new Error(`note '${note}'`);
-    expectSame(await canvasPixels(page), snapshot(`${typed}2x+1<Enter>${"y".repeat(4090)}`), "after the long paste");
+    expectSame(await canvasPixels(page), snapshot(`${typed}2x+1<Enter>${"y".repeat(4090)}`, "en"), "after the long paste");
   },
   "the glyphs of control characters, pasted or from a soft keyboard, type nothing": async () => {
     // Code page 437 draws bytes 13, 1 and 127 as these: as keys they would be Enter, Ctrl-A and DEL.
     for (const glyph of ["\u266a", "\u263a", "\u2302"]) {
-      const page = await openPage();
+      const page = await openPage(ENGLISH);
       await type(page, "1x");
       await page.evaluate((t) => {
         const data = new DataTransfer();
@@ -558,18 +538,18 @@ const cases = {
         document.getElementById("screen").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
       }, glyph);
       await type(page, "+1<Enter>");
-      expectSame(await canvasPixels(page), snapshot("1x+1<Enter>"), `after a pasted ${glyph}`);
+      expectSame(await canvasPixels(page), snapshot("1x+1<Enter>", "en"), `after a pasted ${glyph}`);
       if (!/Pasted 0 of 1 characters/.test(await noteOf(page))) throw new Error(`${glyph}: note '${await noteOf(page)}'`);
       await page.close();
     }
-    const phone = await openDevice(PHONE);
+    const phone = await openDevice(PHONE, ENGLISH);
     const centre = await phone.centreOf("#screen");
     await phone.tap(centre.x, centre.y);
     await phone.send("Input.insertText", { text: "1x\u266a\u263a\u2302+1" });
     const enter = await phone.centreOf('#keybar [data-key="Enter"]');
     await phone.tap(enter.x, enter.y);
     await waitForProgram(phone);
-    expectSame(await canvasPixels(phone), snapshot("1x+1<Enter>"), "after the glyphs from a soft keyboard");
+    expectSame(await canvasPixels(phone), snapshot("1x+1<Enter>", "en"), "after the glyphs from a soft keyboard");
     if (!/Left out: 3 characters/.test(await noteOf(phone))) throw new Error(`soft keyboard: note '${await noteOf(phone)}'`);
   },
   "a 1 MB link is typed within 2 s; one beyond 1 MiB is refused": async () => {
@@ -585,9 +565,9 @@ const cases = {
     console.log(`     a link of ${keys.length} bytes typed ${took.toFixed(0)} ms after the navigation began`);
     if (took > 2000) throw new Error(`the link took ${took} ms`);
     expectSame(await canvasPixels(page), snapshot(keys), "graph of the long link");
-    const refused = await openPage(`#keys=1${"x".repeat(1024 * 1024)}`);
+    const refused = await openPage(`${ENGLISH}&keys=1${"x".repeat(1024 * 1024)}`);
     if (!/longer than 1 MiB/.test(await noteOf(refused))) throw new Error(`note '${await noteOf(refused)}'`);
-    expectSame(await canvasPixels(refused), snapshot(""), "screen after the refused link");
+    expectSame(await canvasPixels(refused), snapshot("", "en"), "screen after the refused link");
   },
   "Save picture downloads the screen showing as the native --scale 2 snapshot": async () => {
     const folder = path.join(work, "downloads");
@@ -604,6 +584,116 @@ const cases = {
       if (!fs.readFileSync(file).equals(want)) throw new Error(`${name} is not the --scale 2 snapshot`);
     }
     if ((await page.evaluate(() => document.activeElement.id)) !== "screen") throw new Error("the keys lost the focus");
+  },
+  "Save as SVG shows with the graph alone and saves the native .svg snapshot": async () => {
+    const folder = path.join(work, "svg-downloads");
+    fs.mkdirSync(folder);
+    await browser.connection.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    const page = await openPage();
+    const offered = () => page.evaluate(() => !document.getElementById("save-svg").hidden);
+    const formulas = "1sin(x)<Enter>2x^2/4<Enter>3sqrt(x)<Enter>";
+    await type(page, formulas);
+    if (await offered()) throw new Error("Save as SVG is offered on the text screen");
+    await type(page, "N");
+    if (!(await offered())) throw new Error("no Save as SVG on the graph");
+    await page.click("#save-svg");
+    const file = path.join(folder, "vertolan-graph.svg");
+    for (let waited = 0; !fs.existsSync(file) && waited < 5000; waited += 50) await new Promise((r) => setTimeout(r, 50));
+    if (!fs.existsSync(file)) throw new Error(`no vertolan-graph.svg: ${fs.readdirSync(folder)}`);
+    if (!fs.readFileSync(file).equals(snapshotFile(`${formulas}N`, [], "svg")))
+      throw new Error("the page's SVG is not the native .svg snapshot");
+    if ((await page.evaluate(() => document.activeElement.id)) !== "screen") throw new Error("the keys lost the focus");
+    await type(page, "<Esc>");
+    if (await offered()) throw new Error("Save as SVG stays after the graph");
+    const none = await page.evaluate(() => [Module._vertolan_picture_svg(), Module._vertolan_picture_svg_size()]);
+    if (none[0] !== 0 || none[1] !== 0) throw new Error(`an SVG of the text screen: ${none}`);
+  },
+  "printing gives one sheet: the picture as wide as the paper, the formulas and the window, no control": async () => {
+    const range = "K<Esc>-4<Enter><Esc>4<Enter><Esc>-3<Enter><Esc>3<Enter>";
+    const windows = { en: "x from -4 to 4, y from -3 to 3", fi: "x välillä -4 … 4, y välillä -3 … 3",
+                      sv: "x från -4 till 4, y från -3 till 3" };
+    for (const [lang, windowText] of Object.entries(windows)) {
+      const page = await openPage(`#lang=${lang}`);
+      const controls = await page.evaluate(() => [...document.querySelectorAll("#panel button, #panel a, #panel summary, #panel option")]
+        .map((e) => e.textContent.replace(/\s+/g, " ").trim()).filter((text) => text.length >= 3));
+      await type(page, `1sin(x)<Enter>2x^2/4<Enter>${range}`);
+      for (const [keys, aspect] of [["", 640 / 400], ["N", 640 / 480]]) {
+        await type(page, keys);
+        // Every paper in one language, the first in the others: their words.
+        for (const paper of lang === "en" ? PAPERS : PAPERS.slice(0, 1)) {
+          const sheet = await printedSheet(page, paper);
+          const what = `${keys === "" ? "text screen" : "graph"} on ${paper.name} in ${lang}`;
+          if (sheet.pages !== 1) throw new Error(`${what}: ${sheet.pages} pages`);
+          for (const text of ["1 sin(x)", "2 x^2/4", windowText])
+            if (!sheet.text.includes(text)) throw new Error(`${what}: no '${text}' in '${sheet.text}'`);
+          for (const text of controls)
+            if (sheet.text.includes(text)) throw new Error(`${what}: the control '${text}' is printed`);
+          const shape = sheet.picture.width / sheet.picture.height;
+          if (Math.abs(shape / aspect - 1) > 0.03)
+            throw new Error(`${what}: the picture is ${sheet.picture.width} x ${sheet.picture.height}`);
+          const share = sheet.picture.width / sheet.printableWidth;
+          if (!paper.landscape && share < 0.9) throw new Error(`${what}: the picture takes ${share} of the width`);
+        }
+      }
+      await page.close();
+    }
+  },
+  "Listen plays the present curves with the .wav snapshot's samples, on any screen, only when pressed": async () => {
+    const page = await newPage();
+    await page.evaluateOnNewDocument(recordedSound);
+    await page.goto(`${base}/${ENGLISH}`);
+    await waitForProgram(page);
+    const played = () => page.evaluate(() => testSound.played.length);
+    // The graph shows its curves and plays nothing; the window changed, the
+    // text screen shows, and the curves are those of the graph to come.
+    const keys = "1x<Enter>2sqrt(x)<Enter>N";
+    await type(page, keys);
+    const window = "<Esc>K<Esc>-4<Enter><Enter><Enter><Enter>";
+    await type(page, window);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    if ((await played()) !== 0) throw new Error("a sound played unasked");
+    await page.click("#listen");
+    await page.waitForFunction(() => testSound.played.length === 1, { timeout: 5000 });
+    const sound = await page.evaluate(() => testSound.played[0]);
+    const want = soundOf(keys + window + "N");
+    if (sound.rate !== 22050) throw new Error(`played at ${sound.rate} Hz`);
+    if (sound.samples.length !== want.length) throw new Error(`${sound.samples.length} samples, not ${want.length}`);
+    const differ = sound.samples.findIndex((v, i) => v !== want[i]);
+    if (differ >= 0) throw new Error(`sample ${differ} is ${sound.samples[differ]}, not ${want[differ]}`);
+    // The status names the formula playing, slot 2 after slot 1's three seconds.
+    const state = () => page.evaluate(() =>
+      `${document.getElementById("listen").getAttribute("aria-pressed")} ${document.getElementById("listen-status").textContent}`);
+    await page.waitForFunction(() => /formula 1: x$/.test(document.getElementById("listen-status").textContent),
+                               { timeout: 2000 });
+    if ((await state()) !== "true Playing formula 1: x") throw new Error(`playing: ${await state()}`);
+    await page.waitForFunction(() => /formula 2: sqrt\(x\)$/.test(document.getElementById("listen-status").textContent),
+                               { timeout: 6000 });
+    await page.click("#listen");
+    if ((await state()) !== "false ") throw new Error(`stopped: ${await state()}`);
+    // Reached by Tab from the screen, named and pressed as a button, its status a live region.
+    await page.evaluate(() => document.getElementById("screen").focus());
+    const tab = { key: "Tab", code: "Tab", windowsVirtualKeyCode: 9 };
+    for (let i = 0; i < 4 && (await page.evaluate(() => document.activeElement.id)) !== "listen"; ++i) {
+      await page.dispatchKey("keyDown", tab);
+      await page.dispatchKey("keyUp", tab);
+    }
+    if ((await page.evaluate(() => document.activeElement.id)) !== "listen") throw new Error("Tab does not reach Listen");
+    const { nodes } = await page.send("Accessibility.getFullAXTree");
+    const node = nodes.find((n) => n.name?.value === "Listen");
+    if (node?.role?.value !== "button" || !(node.properties ?? []).some((p) => p.name === "pressed"))
+      throw new Error(`Listen in the accessibility tree: ${JSON.stringify(node)}`);
+    if ((await page.$eval("#listen-status", (p) => p.getAttribute("role"))) !== "status")
+      throw new Error("the status is no live region");
+  },
+  "Listen with no formula says so and plays nothing": async () => {
+    const page = await newPage();
+    await page.evaluateOnNewDocument(recordedSound);
+    await page.goto(`${base}/${ENGLISH}`);
+    await waitForProgram(page);
+    await page.click("#listen");
+    const status = await page.$eval("#listen-status", (p) => p.textContent);
+    if (status !== "No formula has been defined.") throw new Error(`status '${status}'`);
+    if ((await page.evaluate(() => testSound.played.length)) !== 0) throw new Error("a sound played");
   },
   "the rows redrawn after each key and the blink's cell add up to the whole screen": async () => {
     const page = await openPage();
@@ -676,15 +766,34 @@ const cases = {
     if (fresh !== `${base}/`) throw new Error(`the link of a fresh start is ${fresh}`);
   },
   "a link asking for snapshots is refused with a note": async () => {
-    const page = await openPage(`#keys=${encodeURIComponent("1x<Enter><snap /tmp/x.png>")}`);
+    const page = await openPage(`${ENGLISH}&keys=${encodeURIComponent("1x<Enter><snap /tmp/x.png>")}`);
     const note = await page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
     if (!/snapshots/.test(note)) throw new Error(`note '${note}'`);
-    expectSame(await canvasPixels(page), snapshot(""), "screen after the refused link");
+    expectSame(await canvasPixels(page), snapshot("", "en"), "screen after the refused link");
   },
   "a malformed link is refused with a note": async () => {
     const page = await openPage("#keys=1x<Nokey>");
     const note = await page.$eval("#notice", (p) => (p.hidden ? "" : p.textContent));
     if (!/Nokey/.test(note)) throw new Error(`note '${note}'`);
+  },
+  "a refused link stays in the address, its text and the place of its fault in the note": async () => {
+    // [the link's script, the note's reason]
+    const cases = [["1x<Nokey>", "unknown key name <Nokey> at character 3"],
+                   ["1sin(x)<Enter>2x\u20ac<Enter>", "character without a code page 437 form at character 17"],
+                   ["1x<Enter", "unclosed '<' at character 3"],
+                   ["1x\u0007<Enter>", "it holds a control character (U+0007) at character 3"]];
+    for (const [keys, reason] of cases) {
+      const hash = `${ENGLISH}&keys=${encodeURIComponent(keys)}`;
+      const page = await openPage(hash);
+      const note = await noteOf(page);
+      const shown = keys.replace(/\u0007/, "\\u0007");
+      if (note !== `The link's keys were not typed: ${reason}. The link: ${shown}`) throw new Error(`note '${note}'`);
+      if ((await page.evaluate(() => location.hash)) !== hash) throw new Error(`${keys}: the address lost the link`);
+      // Once there is something to link, the address follows the program again.
+      await type(page, "3x<Enter>");
+      if ((await addressScript(page)) !== "3<Esc>x<Enter>") throw new Error(`${keys}: address ${await addressScript(page)}`);
+      await page.close();
+    }
   },
   "the keypad's decimal key types a point on a layout that gives it a comma": async () => {
     const page = await openPage();
@@ -759,7 +868,7 @@ const cases = {
     if (refused[0] !== 0 || refused[1] !== 0) throw new Error(`scale 9 gave ${refused}`);
   },
   "P ends the program; Start again starts with its formulas, Start empty without": async () => {
-    const page = await openPage();
+    const page = await openPage(ENGLISH);
     await type(page, "1x<Enter>P");
     const text = await page.$eval("#ended", (p) => (p.hidden ? "" : p.textContent));
     if (!/VERTOLAN has ended\./.test(text) || !/Start again/.test(text)) throw new Error(`end line '${text}'`);
@@ -767,11 +876,11 @@ const cases = {
     if (blank.rgba.some((v, i) => i % 4 !== 3 && v !== 0)) throw new Error("the screen is not cleared at the end");
     await page.click("#restart");
     await waitForProgram(page);
-    expectSame(await canvasPixels(page), snapshot("1x<Enter>"), "main screen after starting again");
+    expectSame(await canvasPixels(page), snapshot("1x<Enter>", "en"), "main screen after starting again");
     await type(page, "P");
     await page.click("#restart-empty");
     await waitForProgram(page);
-    expectSame(await canvasPixels(page), snapshot(""), "main screen after starting empty");
+    expectSame(await canvasPixels(page), snapshot("", "en"), "main screen after starting empty");
     if ((await addressScript(page)) !== "") throw new Error("the address of an empty start holds keys");
   },
   "a link ending in P starts again with its formulas": async () => {
@@ -830,10 +939,67 @@ const cases = {
     const graphPage = await openPage(`#keys=${encodeURIComponent("1x^2<Enter>")}`);
     await type(graphPage, "N");
     const graph = await graphPage.$eval("#screen", (c) => `${c.getAttribute("role")}: ${c.getAttribute("aria-label")}`);
-    if (!graph.startsWith("img: Graphs of 1) x^2; x from -8 to 8, y from -6 to 6"))
+    // In the language of the text copy, as the canvas itself is marked.
+    if (!graph.startsWith("img: Kuvaajat 1) x^2; x välillä -8 … 8, y välillä -6 … 6"))
       throw new Error(`graph canvas ${graph}`);
     const lang = await page.$eval("#text-copy", (d) => `${d.lang} ${d.children.length}`);
     if (lang !== "fi 25") throw new Error(`text copy ${lang}`);
+    const canvasLang = await graphPage.$eval("#screen", (c) => c.lang);
+    if (canvasLang !== "fi") throw new Error(`the canvas is marked '${canvasLang}'`);
+  },
+  "a screen reader hears each change once, never the row again": async () => {
+    const page = await openPage();
+    // Each change of the live region's text, as it was told.
+    await page.evaluate(() => {
+      window.told = [];
+      const live = document.getElementById("announce");
+      new MutationObserver(() => window.told.push(live.textContent.replace(/\u00a0/g, "").trim()))
+        .observe(live, { childList: true, characterData: true, subtree: true });
+    });
+    // [keys, what is told after them]
+    const steps = [["1", "1)"], ["s", "s"], ["i", "i"], ["i", "i"], ["<BS>", "poistettu i"], ["n", "n"],
+                   ["<Left>", "n"], ["<Home>", "s"], ["<Ins>", "lisäystila"], ["<Ins>", "korvaustila"],
+                   ["<End>(<Enter>", "Sulkuja liikaa auki. Paina jotain näppäintä."], ["<Esc>", "1) sin("],
+                   ["<End><BS>", "poistettu ("], ["(x)<Enter>K", "Anna uusi X-minimi: -8"],
+                   ["<Esc>-3<Enter>", "Koordinaatisto: X: -3.000 - ?  Y: ? - ?. Anna uusi X-maksimi: 8"],
+                   ["<Enter><Enter><Enter>L1", "Anna x:n arvoksi tyhjä, kun haluat lopettaa. Funktio: sin(x). Anna x:n arvo:"],
+                   ["0<Enter>", "f(0) = 0. Anna x:n arvo:"]];
+    for (const [keys, want] of steps) {
+      const before = await page.evaluate(() => window.told.length);
+      await type(page, keys);
+      // One announcement a key at most; the last, of the last key.
+      const told = await page.evaluate((from) => window.told.slice(from), before);
+      if (told.length > keyEvents(keys).length || told.at(-1) !== want)
+        throw new Error(`after ${keys}: told ${JSON.stringify(told)}, not '${want}'`);
+    }
+  },
+  "a link's replay tells only its last screen; after P the copy says the program has ended": async () => {
+    let keys = SEVEN;
+    while (keys.length < 60000) keys += "1<Esc>x<Enter>";
+    const page = await newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.told = [];
+      new MutationObserver((records) => {
+        if (records.some((r) => (r.target.id ?? r.target.parentNode?.id) === "announce"))
+          window.told.push(document.getElementById("announce").textContent.trim());
+      }).observe(document, { childList: true, characterData: true, subtree: true });
+    });
+    await page.goto(`${base}/#keys=${encodeURIComponent(`${keys}N`)}`);
+    await waitForProgram(page);
+    const told = await page.evaluate(() => window.told);
+    if (told.length !== 1 || !told[0].startsWith("Kuvaajat 1) x, 2) 3*cos(x)"))
+      throw new Error(`the replay told ${told.length}: ${JSON.stringify(told.slice(0, 3))}`);
+    await type(page, "<Esc>P");
+    const copy = await page.$eval("#text-copy", (d) => d.textContent.trim());
+    const live = await page.$eval("#announce", (d) => d.textContent.trim());
+    const focus = await page.evaluate(() => document.activeElement.id);
+    if (copy !== "VERTOLAN on päättynyt." || live !== copy || focus !== "restart")
+      throw new Error(`after P the copy says '${copy}', the live region '${live}', the focus is on '${focus}'`);
+  },
+  "the hidden typing field is exposed only where it is the way text comes in": async () => {
+    const exposed = async (page) => (await accessibleTexts(page)).all.split("\n").includes("VERTOLANin näppäimet");
+    if (await exposed(await openPage())) throw new Error("the typing field is exposed on a desktop");
+    if (!(await exposed(await openDevice(PHONE)))) throw new Error("the typing field is not exposed on a phone");
   },
   "Tab and Shift-Tab leave the canvas": async () => {
     const page = await openPage();
@@ -869,7 +1035,7 @@ const cases = {
     const { child, address } = await startReadmeServer(copy);
     try {
       const page = await newPage();
-      await page.goto(`${address}/`);
+      await page.goto(`${address}/${ENGLISH}`);
       await waitForProgram(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
       const update = () => page.$eval("#update", (p) => (p.hidden ? "" : p.textContent));
@@ -908,6 +1074,71 @@ const cases = {
       if (!stopped) child.kill();
     }
   },
+  "the language chosen on the page speaks in the screen and the page's texts, and travels in the link": async () => {
+    const page = await openPage();
+    const keys = "1x^2<Enter>";
+    // The page's texts and labels, with the lang attributes of the page and of the screen's copy.
+    const pageTexts = () => page.evaluate(() => ({
+      texts: [...document.querySelectorAll("[data-text], #listen")].map((e) => e.textContent),
+      labels: [...document.querySelectorAll("[data-label]")].map((e) => e.getAttribute("aria-label")),
+      langs: ["html", "#screen", "#typing", "#text-copy", "#announce"].map((s) => document.querySelector(s).lang).join(" "),
+      chosen: document.getElementById("language").value,
+    }));
+    const choose = async (lang) => {
+      await page.evaluate((l) => {
+        const select = document.getElementById("language");
+        select.value = l;
+        select.dispatchEvent(new Event("change"));
+      }, lang);
+      await page.waitForFunction(new Function(`return document.documentElement.lang === "${lang}"`), { timeout: 10000 });
+      await page.waitForFunction(() => document.getElementById("text-copy").textContent.includes("x^2"), { timeout: 10000 });
+      await waitForProgram(page);
+    };
+    const finnish = await pageTexts();
+    if (finnish.langs !== "fi fi fi fi fi" || finnish.chosen !== "fi") throw new Error(`a fresh page: ${JSON.stringify(finnish)}`);
+    await type(page, keys);
+    const finnishLink = await page.evaluate(() => location.href);
+    if (finnishLink !== `${base}/#keys=${encodeURIComponent("1<Esc>x^2<Enter>")}`) throw new Error(`Finnish link ${finnishLink}`);
+    for (const lang of ["sv", "en"]) {
+      await choose(lang);
+      const shown = await pageTexts();
+      if (shown.langs !== `${lang} ${lang} ${lang} ${lang} ${lang}` || shown.chosen !== lang)
+        throw new Error(`${lang}: ${JSON.stringify(shown)}`);
+      const untranslated = [...shown.texts, ...shown.labels].filter((t, i) => t === [...finnish.texts, ...finnish.labels][i]);
+      if (untranslated.length > 0) throw new Error(`${lang}: still Finnish: ${untranslated.join(" | ")}`);
+      const href = await page.evaluate(() => location.href);
+      if (href !== `${base}/#lang=${lang}&keys=${encodeURIComponent("1<Esc>x^2<Enter>")}` ||
+          (await page.$eval("#link", (a) => a.href)) !== href)
+        throw new Error(`${lang}: the address ${href}`);
+      expectSame(await canvasPixels(page), snapshot(keys, lang), `main screen in ${lang}`);
+    }
+    // A reload and a shared link keep the language; the graph is the same picture.
+    await Promise.all([page.waitForNavigation(), page.send("Page.reload")]);
+    await waitForProgram(page);
+    expectSame(await canvasPixels(page), snapshot(keys, "en"), "main screen in English after a reload");
+    const shared = await openPage(`#lang=sv&keys=${encodeURIComponent(keys + "N")}`);
+    expectSame(await canvasPixels(shared), snapshot(keys + "N", "fi"), "the graph of a Swedish link");
+    const label = await shared.$eval("#screen", (c) => c.getAttribute("aria-label"));
+    if (!label.startsWith("Grafer för 1) x^2; x från -8 till 8")) throw new Error(`the graph's label in Swedish: ${label}`);
+    await type(shared, "<Esc>");
+    expectSame(await canvasPixels(shared), snapshot(keys, "sv"), "back from the graph in Swedish");
+    // Back to Finnish: the link is the Finnish one of before.
+    await choose("fi");
+    if ((await page.evaluate(() => location.href)) !== finnishLink) throw new Error("the Finnish link changed");
+    expectSame(await canvasPixels(page), snapshot(keys, "fi"), "main screen in Finnish again");
+  },
+  "a link's keys do the same in every language": async () => {
+    const keys = "1sin(x)<Enter>k<Esc>-4<Enter><Esc>4<Enter><Enter><Enter>2x/2<Enter>n";
+    const graph = snapshot(keys, "fi");
+    for (const lang of ["fi", "en", "sv"]) {
+      const page = await openPage(`${lang === "fi" ? "#" : `#lang=${lang}&`}keys=${encodeURIComponent(keys)}`);
+      expectSame(await canvasPixels(page), graph, `the graph in ${lang}`);
+      const script = await addressScript(page);
+      if (script !== "1<Esc>sin(x)<Enter>2<Esc>x/2<Enter>K<Esc>-4<Enter><Esc>4<Enter><Esc>-6<Enter><Esc>6<Enter>")
+        throw new Error(`${lang}: the address's keys ${script}`);
+      await page.close();
+    }
+  },
 };
 
 // ---------------------------------------------------------------------------
@@ -920,7 +1151,7 @@ function pageSize() {
 }
 
 before(async () => {
-  server = await startServer();
+  server = await startServer(pageDir);
   base = `http://127.0.0.1:${server.address().port}`;
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",

@@ -1,10 +1,11 @@
 // The program's keys from the page: keyboard events on the canvas, text from
 // a paste, a soft keyboard, an input method or dictation, and the key bar of
 // a touch screen. Keys typed while the program is busy wait in a queue.
+import { say } from "./language.js";
 import { becomeTouch, isTouch } from "./layout.js";
 import { showNotice } from "./notes.js";
 import { liveProgram } from "./program.js";
-import { graphShowing } from "./reader.js";
+import { cursorCell, graphShowing } from "./reader.js";
 
 const KEY_TEXT_BYTES = 64;  // the program's buffer for a key's text
 
@@ -12,6 +13,7 @@ const canvas = document.getElementById("screen");
 const frame = document.getElementById("frame");
 const typing = document.getElementById("typing");
 const keybar = document.getElementById("keybar");
+const composingView = document.getElementById("composing");
 let keys = [];         // typed while the program was busy, or pasted
 let giveKey = null;    // resolves the program's wait for a key
 let waiting = false;   // the program waits for a key and none is queued
@@ -112,7 +114,7 @@ function typeSoftText(text) {
   const typed = typeText(text, false);
   if (typed === null || typed.withoutKey === 0) return;
   const left = typed.withoutKey;
-  showNotice(`Left out: ${left} character${left > 1 ? "s" : ""} that VERTOLAN's character set lacks.`);
+  showNotice(left === 1 ? say("softLeftOutOne") : say("softLeftOut", left));
 }
 
 document.addEventListener("paste", (event) => {
@@ -122,9 +124,8 @@ document.addEventListener("paste", (event) => {
   const typed = typeText(text, true);
   const left = typed.withoutKey + typed.beyondLimit;
   if (left > 0)
-    showNotice(`Pasted ${typed.characters - left} of ${typed.characters} characters: ` +
-               (typed.beyondLimit > 0 ? `at most ${typed.limit} are typed, and ` : "") +
-               "control characters and characters that VERTOLAN's character set lacks are left out.");
+    showNotice(say("pasted", typed.characters - left, typed.characters) +
+               (typed.beyondLimit > 0 ? say("pasteLimit", typed.limit) : "") + say("pasteLeftOut"));
   focusTyping();
 });
 
@@ -149,16 +150,56 @@ typing.addEventListener("beforeinput", (event) => {
     event.preventDefault();  // the paste event types it
   }
 });
+// A word being composed shows at the cursor, where it will be typed, until
+// it is committed (or the key bar commits it).
+let composing = null;       // the text being composed, or null
+let committedEarly = false; // the key bar typed the composition: its end types nothing
+
+function showComposing(text) {
+  const cell = cursorCell();
+  if (text === "" || cell === null) {
+    composingView.classList.remove("showing");
+    return;
+  }
+  const box = canvas.getBoundingClientRect(), frameBox = frame.getBoundingClientRect();
+  const cellWidth = box.width / (canvas.width / 8), cellHeight = box.height / (canvas.height / 16);
+  composingView.textContent = text;
+  composingView.style.fontSize = Math.max(12, cellHeight) + "px";
+  composingView.style.left = Math.min(box.left - frameBox.left + (cell.column - 1) * cellWidth, frameBox.width - 20) + "px";
+  composingView.style.top = box.top - frameBox.top + (cell.row - 1) * cellHeight + "px";
+  composingView.classList.add("showing");
+}
+
+typing.addEventListener("compositionstart", () => {
+  composing = "";
+  committedEarly = false;
+  showComposing("");
+});
+typing.addEventListener("compositionupdate", (event) => {
+  composing = event.data || "";
+  showComposing(composing);
+});
 typing.addEventListener("compositionend", (event) => {
+  composing = null;
+  showComposing("");
   typing.value = "";
-  typeSoftText(event.data || "");
+  if (!committedEarly) typeSoftText(event.data || "");
+  committedEarly = false;
 });
-typing.addEventListener("input", (event) => {
-  if (event.isComposing || typing.value === "") return;
-  const text = typing.value;
+
+// Types what is being composed and ends the composition, so that a key of
+// the key bar comes after the text it follows on the screen.
+function commitComposition() {
+  if (composing === null) return;
+  const text = composing;
+  composing = null;
+  committedEarly = true;  // the composition's end, now or later, types nothing
+  showComposing("");
+  typing.blur();          // the browser ends the composition
   typing.value = "";
+  typing.focus({ preventScroll: true });
   typeSoftText(text);
-});
+}
 
 // The key bar: real buttons that never take the focus from the typing.
 function keepFocus(event) { event.preventDefault(); }
@@ -167,6 +208,7 @@ for (const button of keybar.querySelectorAll("button")) {
   button.addEventListener("mousedown", keepFocus);
   button.addEventListener("click", () => {
     if (button.id === "keys-fold") return;  // the layout's
+    commitComposition();
     if (button.id === "keyboard") typing.focus({ preventScroll: true });
     else typeNamedKey(button.dataset.key, button.dataset.ctrl === "1");
   });

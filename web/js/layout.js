@@ -4,6 +4,7 @@
 // over it. The picture takes the largest whole factor of device pixels that
 // fills most of its room, each picture pixel a square of them; otherwise it
 // is drawn sharp at the next whole factor and scaled smoothly to the room.
+import { say } from "./language.js";
 import { setSharpFactor } from "./picture.js";
 
 const FRAME_WIDTH = 640, FRAME_HEIGHT = 480;  // the picture's shape: 640 x 480 (the text screen's 400 rows centred)
@@ -179,7 +180,7 @@ export function layout() {
 function foldKeys(folded) {
   keybar.classList.toggle("folded", folded);
   keysFold.setAttribute("aria-expanded", String(!folded));
-  keysFold.textContent = folded ? "Show keys" : "Hide keys";
+  keysFold.textContent = say(folded ? "showKeys" : "hideKeys");
   layout();
 }
 keysFold.addEventListener("click", () => foldKeys(!keybar.classList.contains("folded")));

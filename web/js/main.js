@@ -3,13 +3,16 @@
 // instance of the module (createVertolan, from vertolan.js), for the page's
 // load, a link typed into the address bar, back and forward, Start again.
 import { dropKeys, focusTyping, isWaiting, nextKey, queuedKey } from "./input.js";
+import { applyLanguage, fragmentOf, pageLanguage, say } from "./language.js";
 import { layout } from "./layout.js";
-import { addressScript, clearLinkNote, linkHref, setLink, stateScript } from "./link.js";
+import { addressScript, clearLinkNote, linkHref, refuseLink, setLink, stateScript } from "./link.js";
 import { clearNotice, showNotice, visible } from "./notes.js";
 import { registerServiceWorker } from "./offline.js";
 import { setBlinkPhase, showPhases, stopBlinking } from "./picture.js";
 import { programEnded, programGone, programStarted } from "./program.js";
-import { resetReader, showGraph, showText } from "./reader.js";
+import { resetReader, setReaderLanguage, showScreen, tellChanges, tellEnded } from "./reader.js";
+import { showListenTexts } from "./listen.js";
+import { screenShown } from "./print.js";
 import "./save.js";
 
 const ended = document.getElementById("ended");
@@ -29,7 +32,10 @@ const page = {
 
   nextKey() {
     const key = nextKey();
-    if (page.firstWait === null && isWaiting()) page.firstWait = performance.now();
+    if (isWaiting()) {
+      if (page.firstWait === null) page.firstWait = performance.now();
+      tellChanges();
+    }
     return key;
   },
 
@@ -40,21 +46,24 @@ const page = {
     return new Promise((resolve) => setTimeout(resolve, 0));
   },
 
-  screenText(text, graphics) {
-    if (graphics) showGraph(stateScript());
-    else showText(text.split("\n"));
+  // The text rows (one a line), whether the graph hides them, and the
+  // cursor ({ column, row, tall }; row 0 while hidden).
+  screenText(text, graphics, cursor) {
+    showScreen(text.split("\n"), graphics, cursor, stateScript());
+    screenShown(graphics);
   },
 
   setLink,
   linkScript: addressScript,
-  notice: showNotice,
+  refuseLink,
 
   ended(code, message) {
     programEnded();
     stopBlinking();
     dropKeys();
-    document.getElementById("ended-text").textContent = "VERTOLAN has ended." +
-      (message !== "" ? " " + visible(message) : "") + (code !== 0 ? ` (exit code ${code})` : "");
+    tellEnded();
+    document.getElementById("ended-text").textContent = say("ended") +
+      (message !== "" ? " " + visible(message) : "") + (code !== 0 ? " " + say("exitCode", code) : "");
     ended.hidden = false;
     document.documentElement.classList.add("ended");  // no key bar: no keys to take
     layout();
@@ -85,10 +94,14 @@ function startProgram() {
   stopBlinking();
   ended.hidden = true;
   document.documentElement.classList.remove("ended");
+  applyLanguage();
+  setReaderLanguage(pageLanguage());
+  showListenTexts();
   clearNotice();
   clearLinkNote();
   resetReader();
   const module = {
+    arguments: ["--lang", pageLanguage()],
     vertolanPage: pageFor(start),
     onRuntimeInitialized() {
       if (start !== generation) return;
@@ -98,9 +111,9 @@ function startProgram() {
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => { if (start === generation) showNotice("The program stopped: " + what); },
+    onAbort: (what) => { if (start === generation) showNotice(say("stopped", what)); },
   };
-  createVertolan(module).catch((error) => showNotice("The program did not load: " + error));
+  createVertolan(module).catch((error) => showNotice(say("notLoaded", error)));
   layout();
   focusTyping();
 }
@@ -111,7 +124,7 @@ document.getElementById("restart").addEventListener("click", () => {
   startProgram();
 });
 document.getElementById("restart-empty").addEventListener("click", () => {
-  history.replaceState(null, "", location.href.split("#")[0]);
+  history.replaceState(null, "", location.href.split("#")[0] + fragmentOf(""));  // empty, in its language
   startProgram();
 });
 
@@ -126,6 +139,6 @@ if (location.protocol === "file:") {
   const loader = document.createElement("script");
   loader.src = "vertolan.js";
   loader.onload = startProgram;
-  loader.onerror = () => showNotice("The program did not load: vertolan.js is missing or unreachable.");
+  loader.onerror = () => showNotice(say("notLoaded", say("scriptMissing")));
   document.body.appendChild(loader);
 }

@@ -1,73 +1,99 @@
 // What a screen reader is given: a hidden copy of the text screen's 25 rows,
-// the rows that changed in a polite live region, and on the graph a label
-// naming the formulas and the window.
+// the canvas named in the language of those rows (on the graph, by its
+// formulas and window), and in a polite live region what changed since the
+// program last waited for a key (js/changes.js), so a link's or a paste's
+// keys are told once, by where they led.
+import { WORDS, announcement, graphLabel } from "./changes.js";
+
 const ROWS = 25;
 
 const canvas = document.getElementById("screen");
+const typing = document.getElementById("typing");
 const textCopy = document.getElementById("text-copy");
 const announcer = document.getElementById("announce");
-const textLabel = canvas.getAttribute("aria-label");
-let shownRows = [];    // the text copy's rows as last shown; null while the graph shows
+let language = "fi";
+let shown = null;      // the state the text copy holds
+let told = null;       // the state last announced: null for a new start
 let graph = false;
+let repeat = false;    // alternates a mark on the live text, so the same words are told again
 
 for (let row = 0; row < ROWS; ++row) textCopy.appendChild(document.createElement("div"));
+
+function words() {
+  return WORDS[language];
+}
+
+// The language (fi, en or sv) of the program's texts: of the copy, the
+// canvas's name and the announcements.
+export function setReaderLanguage(code) {
+  language = code in WORDS ? code : "fi";
+  for (const element of [canvas, typing, textCopy, announcer]) element.lang = language;
+  if (!graph) canvas.setAttribute("aria-label", words().screen);
+  typing.setAttribute("aria-label", words().keys);
+}
+
+// The text cursor's cell ({ column, row }, 1-based), or null: hidden, or the graph showing.
+export function cursorCell() {
+  if (shown === null || shown.graph || shown.cursor.row === 0) return null;
+  return { column: shown.cursor.column, row: shown.cursor.row };
+}
 
 export function graphShowing() {
   return graph;
 }
 
-// A new start: its first screen is announced as new.
+// A new start: its first screen is told as new.
 export function resetReader() {
-  shownRows = [];
-}
-
-// "Graphs of 1) sin(x), 2) x^2/4; x from -8 to 8, y from -6 to 6", read
-// from the key script of the state.
-function graphLabel(script) {
-  const formulas = [], slot = /([1-7])<Esc>((?:[^<]|<lt>)*)<Enter>/g;
-  let found;
-  while ((found = slot.exec(script)) !== null) formulas.push(found[1] + ") " + found[2].replace(/<lt>/g, "<"));
-  const range = /K<Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter><Esc>([^<]*)<Enter>/.exec(script);
-  const w = range ? range.slice(1) : ["-8", "8", "-6", "6"];
-  return (formulas.length > 0 ? "Graphs of " + formulas.join(", ") : "No graphs") +
-    `; x from ${w[0]} to ${w[1]}, y from ${w[2]} to ${w[3]}`;
-}
-
-// What a sighted user reads next: the rows that changed, or on a new
-// screen its first line.
-function announcement(rows) {
-  const changed = [], before = shownRows || [];
-  for (let i = 0; i < rows.length; ++i)
-    if (rows[i] !== before[i] && rows[i].trim() !== "") changed.push(rows[i].trim());
-  if (changed.length <= 3) return changed.join(". ");
-  return changed[0];
+  told = null;
 }
 
 function announce(text) {
-  if (text !== "") announcer.textContent = text;
+  if (text === "") return;
+  repeat = !repeat;
+  announcer.textContent = repeat ? text : text + "\u00a0";
 }
 
-export function showText(rows) {
-  graph = false;
-  const before = shownRows || [];
-  for (let i = 0; i < ROWS; ++i)
-    if (rows[i] !== before[i] || shownRows === null) textCopy.children[i].textContent = rows[i] || "";
+function copyRows(rows) {
+  for (let i = 0; i < ROWS; ++i) {
+    const text = rows[i] || "";
+    if (textCopy.children[i].textContent !== text) textCopy.children[i].textContent = text;
+  }
+}
+
+// The screen showing (rows of the text screen, the graph or not, the
+// cursor), with script the state's key script.
+export function showScreen(rows, graphics, cursor, script) {
+  graph = graphics;
+  shown = { rows, graph: graphics, cursor, graphLabel: graphics ? graphLabel(script, words()) : "" };
+  if (graphics) {
+    textCopy.setAttribute("aria-hidden", "true");
+    canvas.removeAttribute("aria-describedby");  // the text screen is not showing
+    canvas.setAttribute("role", "img");
+    canvas.setAttribute("aria-label", `${shown.graphLabel}. ${words().back}`);
+    return;
+  }
+  copyRows(rows);
   textCopy.removeAttribute("aria-hidden");
   canvas.setAttribute("aria-describedby", "text-copy");
   canvas.removeAttribute("role");
-  canvas.setAttribute("aria-label", textLabel);
-  announce(announcement(rows));
-  shownRows = rows;
+  canvas.setAttribute("aria-label", words().screen);
 }
 
-// The graph of the formulas and window of script (the state's key script).
-export function showGraph(script) {
-  graph = true;
-  const label = graphLabel(script);
-  textCopy.setAttribute("aria-hidden", "true");
-  canvas.removeAttribute("aria-describedby");  // the text screen is not showing
-  canvas.setAttribute("role", "img");
-  canvas.setAttribute("aria-label", label + ". Any key but Tab goes back");
-  if (shownRows !== null) announce(label);
-  shownRows = null;
+// The program waits for a key: what changed since it last waited is told.
+export function tellChanges() {
+  if (shown === null) return;
+  announce(announcement(told, shown, words()));
+  told = shown;
+}
+
+// The program has ended: the copy says so, and so does the live region.
+export function tellEnded() {
+  graph = false;
+  copyRows([words().ended]);
+  textCopy.removeAttribute("aria-hidden");
+  canvas.setAttribute("aria-describedby", "text-copy");
+  canvas.removeAttribute("role");
+  canvas.setAttribute("aria-label", words().screen);
+  announce(words().ended);
+  told = null;
 }

@@ -93,6 +93,34 @@ TEST(KeyScript, MalformedScriptsAreRefusedWithAReason) {
   }
 }
 
+// A fault is placed by the script's characters (as a user counts them, an
+// ä one), from 1, in the message and for the caller.
+TEST(KeyScript, AFaultIsPlacedAtItsCharacter) {
+  struct case_t {
+    const char* script;
+    const char* error;  // how the message begins
+    std::size_t character;
+  };
+  const case_t cases[] = {
+      {"1x<Bogus>", "unknown key name <Bogus>", 3},
+      {"äö€", "character without a code page 437 form", 3},
+      {"ä<Enter><Ent", "unclosed '<'", 9},
+      {"x<snap a.jpg>", "snapshot path must end in ", 2},
+      {"€", "character without a code page 437 form", 1},
+  };
+  for (const case_t& c : cases) {
+    platform::key_script parsed;
+    std::string error;
+    std::size_t character = 0;
+    EXPECT_FALSE(platform::parse_key_script(c.script, parsed, error, &character)) << c.script;
+    const std::string place = " at character " + std::to_string(c.character);
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;  // the reason first
+    EXPECT_TRUE(error.size() > place.size() && error.compare(error.size() - place.size(), place.size(), place) == 0)
+        << error;
+    EXPECT_EQ(character, c.character) << c.script;
+  }
+}
+
 // A script typed while the user watches: its keys, or why not.
 TEST(TypedScript, KeysOrTheReasonNone) {
   using platform::typed_script_fault;

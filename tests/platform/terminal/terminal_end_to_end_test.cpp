@@ -622,6 +622,24 @@ TEST(OneRowShort, TerminalThatGrowsShowsTheWholeScreenAndGetsItsSizeBack) {
   }
 }
 
+// A terminal may answer the size query before its window has grown, and
+// the program end before the change reaches it: the user's size still comes
+// back. The program is held while the row arrives and the signal is sent, so
+// that it ends before it reads of the change.
+TEST(OneRowShort, TerminalThatGrowsLateStillGetsItsSizeBack) {
+  emulator::session s({VERTOLAN_BINARY}, environment("xterm-256color", "truecolor"), 24, 80, "prompt$ before\r\n");
+  ASSERT_TRUE(s.wait_until([&] { return shows_exactly(s, main_screen(), 0, 24); })) << all_text(s, 24);
+  s.settle();
+  s.signal(SIGSTOP);
+  s.honours_resize = true;
+  s.resize(25, 80);
+  s.signal(SIGTERM);
+  s.signal(SIGCONT);
+  s.wait_exit();
+  EXPECT_EQ(s.screen.rows(), 24) << "the terminal was left at the program's size";
+  EXPECT_FALSE(s.screen.altscreen);
+}
+
 // A stop gives the terminal back at the size the program made it: the
 // user's size comes back only at the end.
 TEST(OneRowShort, GrownTerminalWhoseUserChoseAnotherSizeKeepsIt) {

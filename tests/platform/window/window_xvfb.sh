@@ -55,50 +55,13 @@ fail() {
 
 # ---------------------------------------------------------------- Waiting
 
-# A sanitizer build runs some times slower.
-sanitized=0
-ldd "$binary" 2>/dev/null | grep -q libasan && sanitized=1
-
-# How many times longer than on an idle machine a wait may take: one more than
-# the processes ready to run per core (the more of the last minute's load and
-# those running now), twice that under the sanitizers.
-slowness() {
-  local load running factor
-  read -r load _ _ running _ </proc/loadavg
-  factor=$(awk -v l="$load" -v r="${running%/*}" -v c="$(nproc)" \
-    'BEGIN { b = l > r - 1 ? l : r - 1; f = 1 + b / c; printf "%d", f == int(f) ? f : int(f) + 1 }')
-  echo $((factor * (1 + sanitized)))
-}
-
-now_ms() {
-  local microseconds=${EPOCHREALTIME/./}
-  echo $((10#$microseconds / 1000))
-}
-
-# Runs COMMAND every 50 ms until it succeeds, for SECONDS on an idle machine
-# and as many times longer as slowness says; fails naming WHAT if it does not.
-wait_for() {
-  local seconds=$1 what=$2 factor deadline
-  shift 2
-  factor=$(slowness)
-  deadline=$(($(now_ms) + seconds * 1000 * factor))
-  until "$@"; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "no $what within $((seconds * factor)) s ($seconds s on an idle machine)"
-    sleep 0.05
-  done
-}
+source "$here/../../support/waiting.sh"
+waits_for_program "$binary"
 
 # ---------------------------------------------------------------- The display
 
-# Xvfb picks a free display number itself and writes it to the descriptor.
-Xvfb -displayfd 3 -screen 0 2400x1600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-xvfb_ready() {
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  [ -s "$work/display" ]
-}
-wait_for 10 "display number from Xvfb" xvfb_ready
-export DISPLAY=":$(head -1 "$work/display")"
+source "$here/../../support/xvfb.sh"
+start_xvfb
 # The Finnish letters on keys of their own, as a Finnish keyboard has them.
 "$x_helper" bind adiaeresis odiaeresis || fail "cannot put ä and ö on keys"
 
