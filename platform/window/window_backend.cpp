@@ -77,9 +77,10 @@ class window_backend final : public backend {
   // ends it: the sound plays through that wait and stops with the key.
   int wait_key() override {
     open_view();
+    show_phase(true);  // the cursor shows at once after every key, and blinks from there
+    // After the picture: opening a sound device can take a while.
     const bool graph_sounds = sound_ && framebuffer().graphics_showing;
     if (graph_sounds) sound_->start();
-    show_phase(true);  // the cursor shows at once after every key, and blinks from there
     while (keys_.empty()) wait_event();
     int key = keys_.front();
     keys_.pop_front();

@@ -685,15 +685,22 @@ const cases = {
     if ((await page.$eval("#listen-status", (p) => p.getAttribute("role"))) !== "status")
       throw new Error("the status is no live region");
   },
-  "Listen with no formula says so and plays nothing": async () => {
-    const page = await newPage();
-    await page.evaluateOnNewDocument(recordedSound);
-    await page.goto(`${base}/${ENGLISH}`);
-    await waitForProgram(page);
-    await page.click("#listen");
-    const status = await page.$eval("#listen-status", (p) => p.textContent);
-    if (status !== "No formula has been defined.") throw new Error(`status '${status}'`);
-    if ((await page.evaluate(() => testSound.played.length)) !== 0) throw new Error("a sound played");
+  "Listen with no formula says so in the page's language and plays nothing": async () => {
+    const cases = [["", "Kuuntele", "Yhtään funktiota ei ole määritelty."],
+                   [ENGLISH, "Listen", "No formula has been defined."],
+                   ["#lang=sv", "Lyssna", "Ingen formel har definierats."]];
+    for (const [fragment, name, said] of cases) {
+      const page = await newPage();
+      await page.evaluateOnNewDocument(recordedSound);
+      await page.goto(`${base}/${fragment}`);
+      await waitForProgram(page);
+      await page.click("#listen");
+      const shown = await page.evaluate(() =>
+        `${document.getElementById("listen").textContent} / ${document.getElementById("listen-status").textContent}`);
+      if (shown !== `${name} / ${said}`) throw new Error(`'${fragment}': ${shown}`);
+      if ((await page.evaluate(() => testSound.played.length)) !== 0) throw new Error("a sound played");
+      await page.close();
+    }
   },
   "the rows redrawn after each key and the blink's cell add up to the whole screen": async () => {
     const page = await openPage();

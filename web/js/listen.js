@@ -3,43 +3,14 @@
 // (platform/browser/browser_sound.h), those of a native .wav snapshot; while
 // they play, the status under the button says which formula is playing.
 // Nothing plays unless the button is pressed; pressed again, it stops.
+import { say as pageText } from "./language.js";
 import { stateScript } from "./link.js";
 import { lastProgram } from "./program.js";
-
-const TEXTS = {
-  fi: {
-    listen: "Kuuntele",
-    playing: (slot, formula) => `Soitetaan funktiota ${slot}: ${formula}`,
-    none: "Yhtään funktiota ei ole määritelty.",
-    silent: "Selain ei voi soittaa ääntä.",
-  },
-  en: {
-    listen: "Listen",
-    playing: (slot, formula) => `Playing formula ${slot}: ${formula}`,
-    none: "No formula has been defined.",
-    silent: "This browser cannot play sound.",
-  },
-  sv: {
-    listen: "Lyssna",
-    playing: (slot, formula) => `Formel ${slot} spelas: ${formula}`,
-    none: "Ingen formel har definierats.",
-    silent: "Webbläsaren kan inte spela ljud.",
-  },
-};
 
 const button = document.getElementById("listen");
 const status = document.getElementById("listen-status");
 let context = null;  // one AudioContext for the page, made at the first press
 let playing = null;  // { source, timers } while a sound plays
-
-function texts() {
-  return TEXTS[document.documentElement.lang] || TEXTS.en;
-}
-
-// The page's words in its language, as the page's language changes.
-export function showListenTexts() {
-  button.textContent = texts().listen;
-}
 
 function say(text) {
   status.textContent = text;
@@ -55,17 +26,18 @@ function formulas() {
 // The program's sound: its rate, its samples (16-bit) and its parts.
 export function programSound(program) {
   const at = program._vertolan_sound() >> 2;
-  const words = new Int32Array(program.HEAPU8.buffer);
-  const rate = words[at], count = words[at + 1], first = words[at + 2] >> 1, parts = [];
-  for (let i = 0; i < words[at + 3]; ++i) {
+  const ints = new Int32Array(program.HEAPU8.buffer);
+  const rate = ints[at], count = ints[at + 1], first = ints[at + 2] >> 1, parts = [];
+  for (let i = 0; i < ints[at + 3]; ++i) {
     const part = at + 4 + 3 * i;
-    parts.push({ slot: words[part], first: words[part + 1], end: words[part + 2] });
+    parts.push({ slot: ints[part], first: ints[part + 1], end: ints[part + 2] });
   }
   const samples = new Int16Array(program.HEAPU8.buffer).slice(first, first + count);
   return { rate, samples, parts };
 }
 
-function stop() {
+// Stops what plays, if anything.
+export function stopListening() {
   if (playing === null) return;
   const { source, timers } = playing;
   playing = null;
@@ -84,11 +56,11 @@ function play(sound) {
   const source = context.createBufferSource();
   source.buffer = buffer;
   source.connect(context.destination);
-  const words = texts(), slots = formulas();
+  const slots = formulas();
   const timers = sound.parts.map((part) =>
-    setTimeout(() => say(words.playing(part.slot, slots[part.slot] || "")), (part.first / sound.rate) * 1000));
+    setTimeout(() => say(pageText("listenPlaying", part.slot, slots[part.slot] || "")), (part.first / sound.rate) * 1000));
   playing = { source, timers };
-  source.onended = stop;
+  source.onended = stopListening;
   button.setAttribute("aria-pressed", "true");
   context.resume();
   source.start();
@@ -96,23 +68,21 @@ function play(sound) {
 
 button.addEventListener("click", () => {
   if (playing !== null) {
-    stop();
+    stopListening();
     return;
   }
   const program = lastProgram();
   if (program === null) return;
   const sound = programSound(program);
   if (sound.samples.length === 0) {
-    say(texts().none);
+    say(pageText("listenNone"));
     return;
   }
   const Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) {
-    say(texts().silent);
+    say(pageText("listenSilent"));
     return;
   }
   if (context === null) context = new Context();
   play(sound);
 });
-
-showListenTexts();

@@ -11,7 +11,7 @@ import { registerServiceWorker } from "./offline.js";
 import { setBlinkPhase, showPhases, stopBlinking } from "./picture.js";
 import { programEnded, programGone, programStarted } from "./program.js";
 import { resetReader, setReaderLanguage, showScreen, tellChanges, tellEnded } from "./reader.js";
-import { showListenTexts } from "./listen.js";
+import { stopListening } from "./listen.js";
 import { screenShown } from "./print.js";
 import "./save.js";
 
@@ -96,7 +96,7 @@ function startProgram() {
   document.documentElement.classList.remove("ended");
   applyLanguage();
   setReaderLanguage(pageLanguage());
-  showListenTexts();
+  stopListening();  // the curves of the program that ends
   clearNotice();
   clearLinkNote();
   resetReader();
