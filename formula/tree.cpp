@@ -65,14 +65,21 @@ void place_operator(level& at, expr_node* op) {
   at.current = op;
 }
 
-// A level that ends on an operator, a function name or a unary minus (x+,
-// sin, 2^-, the (2*) of (2*)+1) would leave a node without its operand, so the
-// formula is bad. Only the node attached last can lack one: bracket groups
-// inside were checked when they closed.
-expr_node* finish(level& at) {
-  expr_node* last = at.current;
-  bool needs_operand = last != nullptr && (last->kind == NODE_FUNCTION || last->kind == NODE_OPERATOR);
-  if (needs_operand && last->right == nullptr) return fail(at);
+bool lacks_operand(const expr_node* node) {
+  return node != nullptr && (node->kind == NODE_FUNCTION || node->kind == NODE_OPERATOR) && node->right == nullptr;
+}
+
+// A formula that ends on an operator, a function name or a unary minus (x+,
+// sin, 2^-) leaves a node without its operand, so it is bad. Only the node
+// attached last can lack one. A bracket group may end so when the node is
+// its root: the group is then completed after its ')', the next operand
+// becoming the root's right operand as after any node ((2*)x is 2*x, (sin)x
+// is sin x); nothing but an operand can follow it, so a group that stays
+// incomplete ((2*)+1, (2*) at the end) fails where the formula goes on or
+// ends. A group whose node lacking an operand lies deeper ((2+3*)x) cannot
+// be completed so, and is bad at its ')'.
+expr_node* finish(level& at, bool closes_bracket) {
+  if (lacks_operand(at.current) && !(closes_bracket && at.current == at.root)) return fail(at);
   return at.root;
 }
 
@@ -87,7 +94,7 @@ expr_node* build_level() {
     char c = *formula_cursor;
     if (c == ')') {
       ++formula_cursor;
-      return finish(at);
+      return finish(at, true);
     }
     if (c == '(' && operator_expected()) return fail(at);
     bool group = c == '(';
@@ -102,7 +109,7 @@ expr_node* build_level() {
       attach_operand(at, next);
     }
   }
-  return finish(at);
+  return finish(at, false);
 }
 
 }  // namespace

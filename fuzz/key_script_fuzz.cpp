@@ -17,9 +17,10 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-// The longest message: a fixed text, a part of the script quoted at most 83
-// bytes long, or an offset.
-constexpr std::size_t LONGEST_ERROR = 160;
+// The longest message: a fixed text (at most the 60 bytes of the snapshot
+// kinds' one), a part of the script quoted at most 83 bytes long, and its
+// place (" at character N", at most 22 bytes for a script of 64 MiB).
+constexpr std::size_t LONGEST_ERROR = 60 + 83 + 22;
 
 bool ends_in_a_snapshot_kind(std::string_view path) {
   for (std::string_view ext : {".txt", ".cells", ".png", ".svg", ".wav"})

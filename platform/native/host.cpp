@@ -159,7 +159,8 @@ struct script_source {
   std::string read() const { return text ? *text : read_keys_file(*file); }
 };
 
-void check_exclusions(const host_options& options, const script_source& keys, const script_source& typed) {
+void check_exclusions(const host_options& options, const script_source& keys, const script_source& typed,
+                      bool scale_given) {
   if (keys.text && keys.file) usage_error("--keys and --keys-file exclude each other");
   if (typed.text && typed.file) usage_error("--type and --type-file exclude each other");
   // A headless run shows nothing: nothing to type into, no display to choose.
@@ -169,6 +170,8 @@ void check_exclusions(const host_options& options, const script_source& keys, co
   // A script saves the sound with <snap NAME.wav> instead.
   if (keys.given() && options.sound) usage_error("--keys runs without a display: it excludes --sound");
   if (options.sound && options.display == "terminal") usage_error("--sound plays in the window: it excludes --terminal");
+  // Only a key script writes the .png snapshots that --scale enlarges.
+  if (scale_given && !keys.given()) usage_error("--scale enlarges the .png snapshots of --keys: it needs --keys");
 }
 
 // --scale: a whole number 1..8 in decimal digits, nothing else.
@@ -218,6 +221,7 @@ std::unique_ptr<backend> make_shown_backend(const host_options& options) {
 host_options parse_host_options(int argc, char** argv) {
   host_options options;
   script_source keys, typed;
+  bool scale_given = false;
   for (int i = 1; i < argc; ++i) {
     std::string value;
     std::string arg = argv[i];
@@ -240,6 +244,7 @@ host_options parse_host_options(int argc, char** argv) {
       set_language(lang);
     } else if (take_option("--scale", argc, argv, i, value)) {
       options.png_scale = picture_scale(value);
+      scale_given = true;
     } else if (arg == "--sound") {
       options.sound = true;
     } else if (arg == "--window" || arg == "--terminal") {
@@ -258,7 +263,7 @@ host_options parse_host_options(int argc, char** argv) {
       usage_error("unknown option '" + arg + "'");
     }
   }
-  check_exclusions(options, keys, typed);
+  check_exclusions(options, keys, typed, scale_given);
   options.headless = keys.given();
   if (keys.given()) options.script = parse_script(keys.read());
   if (typed.given()) options.typed = typed_keys(typed.read());

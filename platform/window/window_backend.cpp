@@ -241,6 +241,8 @@ bool start_video() {
     return false;
   }
   sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  const std::string driver_list = driver_asked ? std::string(asked) : drivers;
+  if (driver_list.find("x11") != std::string::npos) forgive_late_x_wakeups();
   int started = 0;
   {
     startup_guard guard(cannot_open(text_utf8(text_id::SDL_FAILED_CONNECTING)));

@@ -2,6 +2,8 @@
 #include "platform/window/window_startup.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,9 +82,27 @@ using set_x_io_error_handler = x_io_error_handler (*)(x_io_error_handler);
 // the line is said once and the program ends at once.
 int on_lost_x_display(x_display*) {
   std::fflush(stdout);
-  ssize_t written = ::write(STDERR_FILENO, lost_display_line, lost_display_line_size);
+  // The display may go while SDL's start has stderr silenced.
+  int fd = saved_stderr >= 0 ? saved_stderr : STDERR_FILENO;
+  ssize_t written = ::write(fd, lost_display_line, lost_display_line_size);
   (void)written;
   ::_exit(EXIT_FAILED);  // in a signal or Xlib handler: no way out but _exit is safe
+}
+
+// ---------------------------------------------------------------- A wakeup too late
+
+using x_error_handler = int (*)(Display*, XErrorEvent*);
+x_error_handler previous_x_error_handler = nullptr;
+
+// SDL wakes its own wait for events by sending an event to the window over a
+// second connection. On a loaded machine one such wakeup can reach the server
+// after the window is gone at the end, and its error comes back as SDL closes
+// that connection, after SDL has put back the handler it found at its start:
+// Xlib's default one would end a run that closed as it should with exit 1.
+// Any other error goes on to the handler before this one (Xlib's).
+int on_x_error(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return previous_x_error_handler != nullptr ? previous_x_error_handler(display, error) : 0;
 }
 
 void set_line(char (&line)[512], std::size_t& size, const std::string& message) {
@@ -105,9 +125,11 @@ std::string display_names() {
   return names;
 }
 
+bool started_from_desktop(int input_fd, int error_fd) { return ::isatty(input_fd) == 0 && ::isatty(error_fd) == 0; }
+
 void report_window_failure(const std::string& message, bool sdl_loaded) {
   report_error(message);
-  if (!sdl_loaded || ::isatty(STDERR_FILENO) != 0) return;
+  if (!sdl_loaded || !started_from_desktop(STDIN_FILENO, STDERR_FILENO)) return;
   std::string text = "vertolan: " + escape_control_bytes(message);
   silence_stderr();
   sdl().SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "VERTOLAN", text.c_str(), nullptr);
@@ -128,6 +150,16 @@ startup_guard::~startup_guard() {
   restore_stderr();
   for (std::size_t i = 0; i < std::size(guarded_signals); ++i)
     sigaction(guarded_signals[i], &previous_actions[i], nullptr);
+}
+
+void forgive_late_x_wakeups() {
+  // Loaded here before SDL loads it, and kept: SDL then finds this handler at
+  // its start and puts it back at its end. Where libX11 is missing, SDL's X11
+  // driver cannot run either.
+  static void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+  if (x11 == nullptr || previous_x_error_handler != nullptr) return;
+  auto set_error_handler = reinterpret_cast<x_error_handler (*)(x_error_handler)>(dlsym(x11, "XSetErrorHandler"));
+  if (set_error_handler != nullptr) previous_x_error_handler = set_error_handler(on_x_error);
 }
 
 void watch_x_display(const std::string& name) {

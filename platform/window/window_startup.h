@@ -15,9 +15,14 @@ namespace platform {
 // "Wayland display wayland-0", joined by " or "; empty when neither is set.
 std::string display_names();
 
-// Writes "vertolan: message" and a newline to standard error; when standard
-// error is not a terminal and SDL is loaded (sdl_loaded), shows message in a
-// message box too, where a display answers to show one.
+// Whether the program was started from a desktop menu rather than a shell:
+// neither its input nor its error output (the descriptors given) is a
+// terminal. A shell's `vertolan --window 2>log` is no such start.
+bool started_from_desktop(int input_fd, int error_fd);
+
+// Writes "vertolan: message" and a newline to standard error; when started
+// from a desktop menu (started_from_desktop) and SDL is loaded (sdl_loaded),
+// shows message in a message box too, where a display answers to show one.
 void report_window_failure(const std::string& message, bool sdl_loaded);
 
 // While one lives: what libraries write to standard error (libdecor's "No
@@ -37,6 +42,11 @@ class startup_guard {
 // display NAME has gone away" and exit 1, said once. Does nothing where
 // libX11 is not loaded.
 void watch_x_display(const std::string& name);
+
+// Before SDL's start on an X display: a wakeup of SDL's own that reaches the
+// server after the window is gone at the end (BadWindow of a SendEvent) is no
+// error; every other X error is Xlib's as before. Loads libX11 where it is.
+void forgive_late_x_wakeups();
 
 // On Wayland, whether the connection to the compositor has broken: SDL then
 // says only SDL_QUIT, as if the user had asked to end. False elsewhere.

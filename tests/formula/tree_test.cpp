@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "formula/evaluate.h"
 #include "formula_support.h"
 #include "support/test_host.h"
 
@@ -49,6 +50,17 @@ TEST_F(TreeBuild, PrecedenceAndAssociativityGroupAsTheTableSays) {
       {"sin(x)*cos(x)", "(sin[x]*cos[x])"},
       {"-sin-x", "-[sin[-[x]]]"},
       {"arcsinx+arccosx", "(arcsin[x]+arccos[x])"},
+      // A bracket group completed after its ')': the next operand is its root's.
+      {"(2*)x", "(2*x)"},
+      {"(sin)x", "sin[x]"},
+      {"(-)x", "-[x]"},
+      {"(2^)3", "(2^3)"},
+      {"(x+)(1)", "(x+1)"},
+      {"((2*))x", "(2*x)"},
+      {"(2*)x+1", "((2*x)+1)"},
+      {"1+(2*)x", "(1+(2*x))"},
+      {"(2*3+)x", "((2*3)+x)"},
+      {"(2*)-x", "(2*-[x])"},
   };
   for (const auto& c : cases) {
     formula_test::tree_ptr tree = build(c.formula);
@@ -56,6 +68,24 @@ TEST_F(TreeBuild, PrecedenceAndAssociativityGroupAsTheTableSays) {
     EXPECT_EQ(shape(tree.get()), c.grouping) << c.formula;
     EXPECT_TRUE(formula_test::parents_consistent(tree.get())) << c.formula;
   }
+}
+
+// The groups completed after their ')' have the values of the formulas
+// they complete to.
+TEST_F(TreeBuild, AGroupCompletedAfterItsBracketHasTheCompletedValue) {
+  struct { const char* formula; const char* same_as; } cases[] = {
+      {"(2*)x", "2*x"}, {"(sin)x", "sin(x)"}, {"(-)x", "-x"}, {"(2^)3", "8"}, {"(x+)(1)", "x+1"},
+  };
+  for (const auto& c : cases) {
+    formula_test::tree_ptr tree = build(c.formula), expected = build(c.same_as);
+    ASSERT_NE(tree, nullptr) << c.formula;
+    ASSERT_NE(expected, nullptr) << c.same_as;
+    for (double x : {-1.5, 0.25, 3.0}) {
+      undefined_flag = 0;
+      EXPECT_EQ(evaluate(tree.get(), x), evaluate(expected.get(), x)) << c.formula << " at " << x;
+    }
+  }
+  undefined_flag = 0;
 }
 
 TEST_F(TreeBuild, DoubleBracketsAroundXBuildOneNode) {
@@ -74,8 +104,10 @@ TEST_F(TreeBuild, BadFormulasGiveNoTreeAndLeaveNothingAllocated) {
       "asinx",  "()",        "2(x)",     "(x)(x)",      ".x",        "x.",
       "y",      "\x84",      "x^",       "1+(2*(3+y))", "sin(x)+()", "((((x))))2",
       "x+",     "sin",       "2^-",      "(2*)+1",      "-",         "x*(-)",
-      "sin()",  "(sin)x",    "2(-x)",    "x(+2)",       "(x+1)(+2)", "(x+1)(x)",
+      "sin()",  "2(-x)",     "x(+2)",    "(x+1)(+2)",   "(x+1)(x)",
       "e(1)",   "pii(-1)",   "x+(x)(1)",   "((x)+1)-(sin)",
+      // Groups that stay incomplete, or whose missing operand is not the root's.
+      "(2*)",   "((2*))",    "(2*)*x",   "(2+3*)x",     "(1+(2*))x", "((2*)+1)",
   };
   for (const char* formula : cases) {
     EXPECT_EQ(build(formula), nullptr) << formula;

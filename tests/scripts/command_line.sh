@@ -99,6 +99,12 @@ done
 check "--scale 8 with text snapshots" 0 $?
 cmp -s "$work/s8.txt" "$work/main.txt" && cmp -s "$work/s8.cells" "$work/main.cells" ||
   { echo "FAIL: --scale changed a .txt or .cells snapshot"; failures=$((failures + 1)); }
+# Without a key script there is no .png snapshot to enlarge: a wrong option.
+for display in --window --terminal --type=1x; do
+  "$vertolan" --scale 2 "$display" </dev/null >/dev/null 2>"$work/err"
+  check "--scale with $display" 64 $?
+  grep -q -- "--scale" "$work/err" || { echo "FAIL: --scale with $display: $(head -1 "$work/err")"; failures=$((failures + 1)); }
+done
 for scale in 0 9 -1 2x 1.5 '' ' 2' 10; do
   "$vertolan" --scale "$scale" --keys P >/dev/null 2>"$work/err"
   check "--scale '$scale'" 64 $?

@@ -44,4 +44,9 @@ expect_row "$dir/e.cells" 21 1 80 "$(printf '%80s' '')" "message row after the k
 [[ $(attribute "$dir/e.cells" 12 7) == 31 ]] || fail "field again: not white on blue"
 expect_row "$dir/z.cells" 7 12 71 "$(printf '%60s' '')" "emptied slot"
 
+# A bracket group completed after its ')' plots as the formula it completes.
+"$vertolan" --keys "1(2*)x<Enter>N<snap $dir/group.png><Esc>P" || fail "run 3 exit $?"
+"$vertolan" --keys "12*x<Enter>N<snap $dir/product.png><Esc>P" || fail "run 4 exit $?"
+cmp -s "$dir/group.png" "$dir/product.png" || fail "(2*)x does not plot as 2*x"
+
 exit $((failures > 0))

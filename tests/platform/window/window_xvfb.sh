@@ -49,8 +49,14 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
+  [ -n "$program_pid" ] && [ -s "$work/stderr" ] && echo "the program's stderr: $(cat "$work/stderr")"
   exit 1
 }
+
+# ---------------------------------------------------------------- Waiting
+
+source "$here/../../support/waiting.sh"
+waits_for_program "$binary"
 
 # ---------------------------------------------------------------- The display
 
@@ -61,29 +67,28 @@ start_xvfb
 
 # ---------------------------------------------------------------- The program
 
+# Whether the program's window shows; window_id is its window.
+window_showing() {
+  window_id=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1 || true)
+  [ -n "$window_id" ] && return 0
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window showed: $(cat "$work/stderr")"
+  return 1
+}
+
 # Starts the program with the arguments; window_id is its window.
 start_window() {
   "$binary" "$@" >"$work/stdout" 2>"$work/stderr" &
   program_pid=$!
-  window_id=""
-  for _ in $(seq 200); do
-    window_id=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1 || true)
-    [ -n "$window_id" ] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window showed: $(cat "$work/stderr")"
-    sleep 0.05
-  done
-  [ -n "$window_id" ] || fail "no window appeared"
+  wait_for 10 "window of the program ($*)" window_showing
   xdotool mousemove --window "$window_id" 5 5
   xdotool windowfocus "$window_id"
 }
 
 # Waits for the program to end and checks its exit code.
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 expect_exit() {
   local code=0
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.05
-  done
+  wait_for 5 "end of the program ($2)" program_ended
   wait "$program_pid" || code=$?
   program_pid=""
   [ "$code" -eq "$1" ] || fail "exit code $code, expected $1 ($2); stderr: $(cat "$work/stderr")"
@@ -97,6 +102,7 @@ type_() { LC_ALL=C.UTF-8 xdotool type --delay 15 -- "$1"; }
 # ---------------------------------------------------------------- Pictures
 
 window_size() { xwininfo -id "$window_id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
+window_size_is() { [ "$(window_size)" = "$1" ]; }
 
 # The snapshot as the window must show it: scaled by the largest whole factor
 # that fits, centred on black. Sets scale, left and top.
@@ -159,7 +165,7 @@ expect_screen() {
     block) first=8 last=15 ;;
   esac
   expected_picture "$work/$name.png"
-  for _ in $(seq 150); do
+  for _ in $(seq $((150 * $(slowness)))); do
     screenshot
     differing=$(differing_pixels)
     if [ "$differing" = "0" ]; then
@@ -201,8 +207,7 @@ expect_screen main none
 # Asked for a while, so that a slow start on a loaded machine is not taken
 # for a missing icon.
 has_icon() { xprop -id "$window_id" _NET_WM_ICON | grep -q "Icon (64 x 64)"; }
-for _ in $(seq 20); do has_icon && break; sleep 0.1; done
-has_icon || fail "the window has no 64 x 64 icon"
+wait_for 2 "64 x 64 icon on the window" has_icon
 type_ '1sin(x)+2'; keys ctrl+Left Insert; type_ '3*'; keys Home Right Right Right; type_ h; keys End; type_ ä
 expect_screen editing block
 keys BackSpace Return
@@ -282,10 +287,8 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw"
 start_window --window --sound
 type_ 1x; keys Return; type_ 2-x; keys Return; type_ N
 expect_screen sound_graph none
-for _ in $(seq 200); do
-  [ "$(stat -c %s "$work/played.raw" 2>/dev/null || echo 0)" -ge "$wav_bytes" ] && break
-  sleep 0.1
-done
+sound_played() { [ "$(stat -c %s "$work/played.raw" 2>/dev/null || echo 0)" -ge "$wav_bytes" ]; }
+wait_for 20 "whole sound of the graph in the audio file" sound_played
 sleep 0.5
 keys Escape
 expect_screen sound_main none
@@ -293,16 +296,21 @@ expect_screen sound_main none
   || fail "the window played other samples than the .wav snapshot's (they part at $(same_sound "$work/sound.wav" "$work/played.raw"))"
 # Shown again, it plays again; a key a second in silences the rest.
 played_before=$(stat -c %s "$work/played.raw")
+typed_at=$(now_ms)
 type_ N
 sleep 1
 keys Escape
+escaped_after=$(($(now_ms) - typed_at))
 expect_screen sound_main none
 sleep 2
 tail -c +$((played_before + 1)) "$work/played.raw" >"$work/again.raw"
-# Within the first curve (3 s), however slowly a loaded machine typed.
+# Within the first curve (3 s), or as long as a loaded machine took from N to
+# the key and a second more.
 parted=$(same_sound "$work/sound.wav" "$work/again.raw")
-[[ "$parted" =~ ^[0-9]+$ ]] && [ "$parted" -gt $((22050 / 2)) ] && [ "$parted" -lt $((22050 * 3)) ] \
-  || fail "a key a second into the sound left it playing (the second play parts from the sound at $parted)"
+last_sample=$((22050 * (escaped_after + 1000) / 1000))
+[ "$last_sample" -gt $((22050 * 3)) ] || last_sample=$((22050 * 3))
+[[ "$parted" =~ ^[0-9]+$ ]] && [ "$parted" -gt $((22050 / 2)) ] && [ "$parted" -lt "$last_sample" ] \
+  || fail "a key a second into the sound left it playing (the second play parts from the sound at $parted, the key came after $escaped_after ms)"
 type_ P
 expect_exit 0 "after P, with sound"
 [ ! -s "$work/stderr" ] || [ "$(grep -vc '^CRITICAL' "$work/stderr")" = 0 ] || fail "the sound said: $(cat "$work/stderr")"
@@ -343,13 +351,8 @@ type_ 3x; keys Return
 expect_screen alt none
 
 # Waits until the X selection (clipboard or primary) holds text.
-wait_for_selection() {
-  for _ in $(seq 100); do
-    [ -n "$(xclip -o -selection "$1" 2>/dev/null)" ] && return 0
-    sleep 0.05
-  done
-  fail "xclip did not take the $1 selection"
-}
+selection_held() { [ -n "$(xclip -o -selection "$1" 2>/dev/null)" ]; }
+wait_for_selection() { wait_for 5 "text in the $1 selection from xclip" selection_held "$1"; }
 # xclip -quiet serves the selection in the foreground: its own PID ends it.
 printf '4cos(x)\r\n5x\n' | xclip -quiet -selection clipboard >/dev/null 2>&1 &
 clip_pid=$!
@@ -381,10 +384,8 @@ expect_exit 0 "after the close button"
 # A window manager of its own for this part: fullscreen is the window manager's.
 HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 5 "window manager (openbox)" window_manager_running
 "$binary" --keys "1x<Enter>N<snap $work/x_graph.png><Esc>P" || fail "the headless run failed"
 start_window --window --type '1x<Enter>N'
 xdotool windowactivate --sync "$window_id"
@@ -393,11 +394,11 @@ expect_screen x_graph none
 # leaves, stays: they do not reach the program.
 for toggle in F11 alt+Return; do
   keys "$toggle"
-  for _ in $(seq 100); do [ "$(window_size)" = "2400 1600" ] && break; sleep 0.05; done
+  wait_for 5 "fullscreen window after $toggle" window_size_is "2400 1600"
   expect_screen x_graph none
   [ "$scale" = 3 ] || fail "$toggle: fullscreen at $(window_size), scale $scale"
   keys "$toggle"
-  for _ in $(seq 100); do [ "$(window_size)" = "1280 960" ] && break; sleep 0.05; done
+  wait_for 5 "window of its own size after $toggle again" window_size_is "1280 960"
   expect_screen x_graph none
   [ "$scale" = 2 ] || fail "$toggle again: the window at $(window_size), scale $scale"
 done
@@ -426,12 +427,12 @@ start_weston() {
   weston --backend="$1" --shell=kiosk-shell.so --socket="$wayland_socket" --width=1600 --height=1200 \
     --idle-time=0 >"$work/weston.log" 2>&1 &
   weston_pid=$!
-  for _ in $(seq 100); do
-    [ -S "$XDG_RUNTIME_DIR/$wayland_socket" ] && return 0
-    kill -0 "$weston_pid" 2>/dev/null || fail "weston did not start: $(tail -3 "$work/weston.log")"
-    sleep 0.1
-  done
-  fail "weston gave no socket"
+  wait_for 10 "socket from weston" weston_ready
+}
+weston_ready() {
+  [ -S "$XDG_RUNTIME_DIR/$wayland_socket" ] && return 0
+  kill -0 "$weston_pid" 2>/dev/null || fail "weston did not start: $(tail -3 "$work/weston.log")"
+  return 1
 }
 stop_weston() {
   kill "$weston_pid" && wait "$weston_pid" 2>/dev/null || true
@@ -446,13 +447,11 @@ on_wayland() {
 }
 
 start_weston x11-backend.so
-window_id=""
-for _ in $(seq 100); do
+weston_output_showing() {
   window_id=$(xwininfo -root -children | awk '/"Weston Compositor/ {print $1; exit}')
-  [ -n "$window_id" ] && break
-  sleep 0.05
-done
-[ -n "$window_id" ] || fail "weston's output showed no window"
+  [ -n "$window_id" ]
+}
+wait_for 5 "window of weston's output" weston_output_showing
 # No terminal, only WAYLAND_DISPLAY: the window is the host.
 on_wayland "$binary" --type '1sin(x)<Enter>2x^2/4<Enter>' </dev/null >"$work/stdout" 2>"$work/stderr" &
 program_pid=$!
@@ -486,7 +485,7 @@ expect_exit 1 "the Wayland display gone"
 # without a window.
 start_weston headless-backend.so
 code=0
-on_wayland timeout 5 "$binary" --window >"$work/stdout" 2>"$work/stderr" || code=$?
+on_wayland timeout $((5 * $(slowness))) "$binary" --window >"$work/stdout" 2>"$work/stderr" || code=$?
 if [ "$code" = 124 ]; then
   echo "note: SDL opened a window on weston's headless backend"
   [ ! -s "$work/stderr" ] || fail "the headless Wayland window wrote to stderr: $(cat "$work/stderr")"
@@ -502,14 +501,11 @@ stop_weston
 # A display of its own, killed under the window: one line, exit 1.
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/lost_display" 2>/dev/null &
 lost_xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/lost_display" ] && break; sleep 0.1; done
+wait_for 10 "display number from the second Xvfb" test -s "$work/lost_display"
 lost_display=":$(head -1 "$work/lost_display")"
 DISPLAY=$lost_display "$binary" --window >"$work/stdout" 2>"$work/stderr" &
 program_pid=$!
-for _ in $(seq 200); do
-  DISPLAY=$lost_display xdotool search --onlyvisible --pid "$program_pid" >/dev/null 2>&1 && break
-  sleep 0.05
-done
+DISPLAY=$lost_display wait_for 10 "window on the display to be lost" window_showing
 kill "$lost_xvfb_pid" && wait "$lost_xvfb_pid" 2>/dev/null || true
 lost_xvfb_pid=""
 expect_exit 1 "the display gone"
@@ -521,7 +517,7 @@ expect_exit 1 "the display gone"
 # Refused by the program (no display named), and by SDL (its X11 driver asked for).
 for driver in "" x11; do
   code=0
-  env -u DISPLAY SDL_VIDEODRIVER="$driver" timeout 20 "$binary" --window >"$work/stdout" 2>"$work/stderr" || code=$?
+  env -u DISPLAY SDL_VIDEODRIVER="$driver" timeout $((20 * $(slowness))) "$binary" --window >"$work/stdout" 2>"$work/stderr" || code=$?
   [ "$code" = 1 ] || fail "--window without a display (SDL_VIDEODRIVER=$driver): exit $code"
   [ "$(wc -l <"$work/stderr")" = 1 ] && grep -q '^vertolan: cannot open a window' "$work/stderr" \
     || fail "--window without a display (SDL_VIDEODRIVER=$driver) said: $(cat "$work/stderr")"
