@@ -35,7 +35,7 @@ configure_file(packaging/install-manual-page.cmake.in ${CMAKE_CURRENT_BINARY_DIR
 install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/install-manual-page.cmake)
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/main-screen.png docs/plot.png docs/architecture.md docs/fonts.md
+install(FILES docs/main-screen.png docs/plot.png docs/architecture.md docs/fonts.md docs/hosts.md
               docs/performance.md docs/testing.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # The desktop entry, its icon and the metainfo share the application's id.
